@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The INI reader and writer shared by the library file, exchange files, the
+// settings file and the per-user store.
+//
+// Reading (parse):
+//  - lines split at CR LF, CR or LF, each trimmed of characters up to U+0020;
+//  - empty lines and lines starting with ";" are ignored, as are lines before
+//    the first section;
+//  - "[name]" opens a section (name trimmed); names compare case-insensitively
+//    and a repeated header continues the earlier section, listed once at its
+//    first position;
+//  - "key=value" splits at the first "="; the key loses trailing, the value
+//    leading white space; a line without "=" is a key without a value, which
+//    makes the key read as missing where it is the last occurrence;
+//  - keys compare case-insensitively; the last occurrence wins.
+//
+// Writing keeps the file's own order: setValue() replaces a key in place (its
+// last occurrence), appends a missing key at the end of its section and a
+// missing section at the end of the file. Unknown sections and keys survive.
+//
+// Not thread-safe; an instance belongs to one thread at a time.
+class IniFile {
+public:
+    struct Entry {
+        QString key;
+        std::optional<QString> value;  // nullopt: a line without "="
+    };
+    struct Section {
+        QString name;  // as first written
+        QList<Entry> entries;
+    };
+
+    IniFile() = default;
+
+    // Parses decoded text by the reading rules; never fails.
+    static IniFile parse(const QString &text);
+
+    QStringList sectionNames() const;
+    bool hasSection(const QString &section) const;
+    // Keys of a section in order, each once (the spelling of its last occurrence).
+    QStringList keys(const QString &section) const;
+
+    // The value of the last occurrence; nullopt when the key or section is
+    // missing or the last occurrence has no "=".
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+    // Decimal with optional sign, or hexadecimal with "0x"/"0X" or "$";
+    // anything else (or out of the 32-bit range) gives the default.
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    std::uint32_t readUnsigned(const QString &section, const QString &key, std::uint32_t defaultValue) const;
+    // An integer read with default 0 or 1; true when non-zero.
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+
+    void setValue(const QString &section, const QString &key, const QString &value);
+    // Removes every occurrence of the key; false when there was none.
+    bool removeKey(const QString &section, const QString &key);
+    void ensureSection(const QString &section);
+
+    // Each section as its header, its key lines and one empty line; lines end
+    // with CR LF.
+    QString toText() const;
+
+    const QList<Section> &sections() const { return m_sections; }
+
+private:
+    Section *findSection(const QString &name);
+    const Section *findSection(const QString &name) const;
+
+    QList<Section> m_sections;
+};
+
+// Parses an integer by the reading rules; nullopt when it is not one.
+std::optional<qint64> parseIniInteger(const QString &text);
