@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 // The INI reader and writer shared by the library file, exchange files, the
@@ -24,7 +26,16 @@
 // last occurrence), appends a missing key at the end of its section and a
 // missing section at the end of the file. Unknown sections and keys survive.
 //
-// Not thread-safe; an instance belongs to one thread at a time.
+// Keys and section names should not contain line breaks, and keys should not
+// contain "=" or begin with ";" or "[": the text form cannot hold them. When
+// writing, a line break inside a name or value becomes a blank so that it can
+// never open a line of its own (a forged key or section).
+//
+// Lookups are linear in the size of the file overall, also for files that
+// repeat one section thousands of times.
+//
+// Not thread-safe, not even for const calls (lookups fill a cache); an
+// instance belongs to one thread at a time.
 class IniFile {
 public:
     struct Entry {
@@ -68,11 +79,26 @@ public:
 
     const QList<Section> &sections() const { return m_sections; }
 
+    // The form under which the reader compares section names: trimmed of
+    // characters up to U+0020 and case-folded. Two names with the same key
+    // read back as one section.
+    static QString sectionKey(QStringView name);
+
 private:
     Section *findSection(const QString &name);
     const Section *findSection(const QString &name) const;
+    qsizetype sectionIndex(QStringView name) const;
+    qsizetype appendSection(const QString &name);
+    // Index in the section's entries of the key's last occurrence, or -1.
+    qsizetype lastEntryIndex(qsizetype section, QStringView key) const;
+    void forgetKeyIndex(qsizetype section);
 
     QList<Section> m_sections;
+    // Section key (sectionKey) -> index in m_sections.
+    QHash<QString, qsizetype> m_sectionIndex;
+    // For large sections only: case-folded key -> index of its last occurrence,
+    // built on first lookup and dropped when the section changes.
+    mutable QHash<qsizetype, QHash<QString, qsizetype>> m_keyIndex;
 };
 
 // Parses an integer by the reading rules; nullopt when it is not one.

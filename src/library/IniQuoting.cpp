@@ -1,0 +1,20 @@
+#include "library/IniQuoting.h"
+
+namespace {
+
+bool isWrappedInQuotes(const QString &value)
+{
+    return value.size() > 2 && value.startsWith(u'"') && value.endsWith(u'"');
+}
+
+}  // namespace
+
+QString UnquoteIniValue(const QString &value)
+{
+    return isWrappedInQuotes(value) ? value.sliced(1, value.size() - 2) : value;
+}
+
+QString QuoteIniValue(const QString &value)
+{
+    return isWrappedInQuotes(value) ? u'"' + value + u'"' : value;
+}
