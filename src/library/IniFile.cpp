@@ -40,17 +40,6 @@ QString keyOf(QStringView key)
     return key.toString().toCaseFolded();
 }
 
-// A line break inside a name or value would start a line of its own when the
-// file is read back.
-QString singleLine(const QString &text)
-{
-    if (!text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    QString line = text;
-    line.replace(u'\r', u' ').replace(u'\n', u' ');
-    return line;
-}
-
 int hexDigitValue(QChar ch)
 {
     const char16_t c = ch.unicode();
@@ -101,6 +90,17 @@ std::optional<qint64> parseIniInteger(const QString &text)
     if (!magnitude)
         return std::nullopt;
     return negative ? -*magnitude : *magnitude;
+}
+
+// A line break inside a name or value would start a line of its own when the
+// file is read back.
+QString IniFile::singleLine(const QString &text)
+{
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    QString line = text;
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    return line;
 }
 
 QString IniFile::sectionKey(QStringView name)
@@ -249,15 +249,24 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     return value(section, key).value_or(defaultValue);
 }
 
-int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+int IniFile::toInteger(const std::optional<QString> &text, int defaultValue)
 {
-    const std::optional<QString> text = value(section, key);
     if (!text)
         return defaultValue;
     const std::optional<qint64> number = parseIniInteger(*text);
     if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
         return defaultValue;
     return int(*number);
+}
+
+bool IniFile::toBool(const std::optional<QString> &text, bool defaultValue)
+{
+    return toInteger(text, defaultValue ? 1 : 0) != 0;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    return toInteger(value(section, key), defaultValue);
 }
 
 std::uint32_t IniFile::readUnsigned(const QString &section, const QString &key,
@@ -274,7 +283,7 @@ std::uint32_t IniFile::readUnsigned(const QString &section, const QString &key,
 
 bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const
 {
-    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+    return toBool(value(section, key), defaultValue);
 }
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)

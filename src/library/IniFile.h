@@ -68,6 +68,11 @@ public:
     // An integer read with default 0 or 1; true when non-zero.
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
 
+    // The rules of readInteger and readBool applied to a value already at hand
+    // (nullopt reads as missing).
+    static int toInteger(const std::optional<QString> &text, int defaultValue);
+    static bool toBool(const std::optional<QString> &text, bool defaultValue);
+
     void setValue(const QString &section, const QString &key, const QString &value);
     // Removes every occurrence of the key; false when there was none.
     bool removeKey(const QString &section, const QString &key);
@@ -78,6 +83,9 @@ public:
     QString toText() const;
 
     const QList<Section> &sections() const { return m_sections; }
+
+    // The text with each CR and LF replaced by a blank, for writers of INI text.
+    static QString singleLine(const QString &text);
 
     // The form under which the reader compares section names: trimmed of
     // characters up to U+0020 and case-folded. Two names with the same key
