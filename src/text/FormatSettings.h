@@ -49,9 +49,11 @@ struct FormatSettings {
     static FormatSettings fromLocale(const QLocale &locale);
 
     // Reads "Key=value" lines (keys as the field names above; the name lists
-    // are comma lists, January/Sunday first). Keys not given keep the
-    // defaults of a default-constructed value. Blank lines and lines starting
-    // with ';' or '#' are skipped. On an unknown key, a malformed line or a
+    // are comma lists, January/Sunday first; a separator is one character, or
+    // empty for none). Keys are matched ignoring case; a value is taken as
+    // written after the '=', so a blank can be a separator. Keys not given
+    // keep the defaults of a default-constructed value. Blank lines and lines
+    // starting with ';' or '#' are skipped. On an unknown key, a malformed line or a
     // list of the wrong length, returns the defaults and sets *error (when
     // given) to a message naming the line; *error is cleared on success.
     static FormatSettings fromKeyValueText(const QString &text, QString *error);
