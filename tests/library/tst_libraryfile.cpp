@@ -76,6 +76,8 @@ private slots:
     void blankNamesAreNotSaved();
     void lineBreaksCannotForgeSections();
     void encodingsRoundTrip();
+    void hostileInputStaysBounded_data();
+    void hostileInputStaysBounded();
     void writeIntoMissingFolderThrows();
     void failedWriteLeavesTheOldFileWhole();
 
@@ -416,6 +418,53 @@ void TestLibraryFile::encodingsRoundTrip()
     TMagicWordList ansi;
     QVERIFY(ansi.LoadFromFile(ansiPath, false, nullptr));
     QCOMPARE(ansi[1].MagicWord, QStringLiteral("\u20AC\u00FC??"));
+}
+
+void TestLibraryFile::hostileInputStaysBounded_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("entries");
+
+    QByteArray longLine = "[a]\nFilename=x\nNotes=";
+    longLine += QByteArray(50 * 1024 * 1024, 'n');
+    QTest::newRow("a 50 MB line") << longLine << 1;
+
+    QByteArray garbage(1024 * 1024, '\0');
+    quint32 state = 12345;
+    for (char &byte : garbage) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 24);
+    }
+    QTest::newRow("binary garbage") << garbage << -1;
+
+    // Every word twice with the same GUID, the copies far apart: a duplicate
+    // search walking the list for each copy would be quadratic.
+    const int words = 20000;
+    QByteArray interleaved;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < words; ++i) {
+            interleaved += "[w" + QByteArray::number(i) + (pass ? ",1_@@DUPE" : "") + "]\nFilename=x\nGUID={" +
+                           QByteArray::number(i) + "}\n";
+        }
+    }
+    QTest::newRow("twenty thousand far-apart duplicates") << interleaved << words;
+
+    QByteArray sameName;
+    for (int i = 0; i < 10000; ++i)
+        sameName += "[same]\nFilename=" + QByteArray::number(i) + "\nGUID={" + QByteArray::number(i) + "}\n";
+    QTest::newRow("ten thousand sections with one name") << sameName << 1;
+}
+
+void TestLibraryFile::hostileInputStaysBounded()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, entries);
+    TMagicWordList list;
+    list.LoadFromData(bytes, false, nullptr);
+    if (entries >= 0)
+        QCOMPARE(list.Count(), entries);
+    for (const TMagicWord &entry : list)
+        QVERIFY(!entry.ExeName.trimmed().isEmpty());
 }
 
 void TestLibraryFile::writeIntoMissingFolderThrows()
