@@ -87,16 +87,17 @@ void HistoryNavigator::leaveAtPrefix(CommandBoxText &line, const QString &prefix
     m_pos = count();
 }
 
-void HistoryNavigator::showEntry(CommandBoxText &line, QString entry, const QString &prefix)
+void HistoryNavigator::showEntry(CommandBoxText &line, const QString &entry, const QString &prefix)
 {
-    if (entry.startsWith(kFailedMark)) {
-        entry.remove(0, 1);
+    const bool failed = entry.startsWith(kFailedMark);
+    if (failed)
         line.setShowsFailedEntry(true);
-    }
     if (prefix.isEmpty()) {
-        line.setTextCaretAtEnd(entry);
+        line.setTextCaretAtEnd(failed ? entry.mid(1) : entry);
         return;
     }
+    // The prefix matched the entry as stored, so the rest is taken from the
+    // stored entry too; the prefix itself is the user's own text.
     const QString rest = entry.mid(prefix.size());
     line.setText(prefix + rest);
     line.setSelection(int(prefix.size()), int(rest.size()));

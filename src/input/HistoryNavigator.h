@@ -33,7 +33,7 @@ public:
 
 private:
     static QString prefixOf(const CommandBoxText &line);
-    static void showEntry(CommandBoxText &line, QString entry, const QString &prefix);
+    static void showEntry(CommandBoxText &line, const QString &entry, const QString &prefix);
     void leaveAtPrefix(CommandBoxText &line, const QString &prefix);
     int count() const { return int(m_history.size()); }
 
