@@ -1,6 +1,7 @@
 #include "text/DateTimeFormatter.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <cstdlib>
 
 namespace DateTimeFormatter {

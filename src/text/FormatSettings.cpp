@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // ---- Qt date/time patterns -> Delphi-style patterns ------------------------
