@@ -37,6 +37,7 @@ class IScreenInfo;
 class TVornadelSettings {
 public:
     static inline const QString kSettingsFileName = QStringLiteral("Vornadel.ini");
+    static inline const QString kHistoryFileName = QStringLiteral("Vornadel.chf");
 
     // programPath: full path of the desktop program (written into the log-on
     // Run value). shortDatePattern: the user's short date pattern in Qt's
@@ -49,8 +50,9 @@ public:
     TVornadelSettings(const TVornadelSettings &) = delete;
     TVornadelSettings &operator=(const TVornadelSettings &) = delete;
 
-    // Reads UserDataPath + "Vornadel.ini". A missing or unreadable file leaves
-    // every default; bad numbers give their defaults. Never fails.
+    // Reads UserDataPath + "Vornadel.ini". Missing keys, a missing or an
+    // unreadable file and bad numbers give the defaults; positions are always
+    // normalised. Never fails.
     void LoadFromFile();
     // Applies an already parsed settings file (what LoadFromFile does after
     // reading it).
@@ -69,6 +71,7 @@ public:
     bool WriteCommandHistorySilently(const QStringList &slHistory);
 
     QString SettingsFilePath() const { return UserDataPath + kSettingsFileName; }
+    QString HistoryFilePath() const { return UserDataPath + kHistoryFileName; }
     const QString &ProgramPath() const { return m_programPath; }
 
     // "m-d-yy hh:nn:ss" (month and day without leading zeros, 24-hour time).

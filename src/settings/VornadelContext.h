@@ -44,7 +44,7 @@ public:
     using PlacementSource = std::function<std::optional<MainWindowPlacement>()>;
 
     static inline const QString kLibraryFileName = QStringLiteral("Vornadel.vdl");
-    static inline const QString kHistoryFileName = QStringLiteral("Vornadel.chf");
+    static inline const QString kHistoryFileName = TVornadelSettings::kHistoryFileName;
     static inline const QString kJotFileName = QStringLiteral("Jot.txt");
     static inline const QString kPortableMarkerName = QStringLiteral("Vornadel.local");
     static inline const QString kDefaultLibraryName = QStringLiteral("DefaultMagic.zds");
