@@ -41,6 +41,8 @@ private slots:
     void reapsEndedPrograms();
 
     void runAsWithoutAuthenticationIsDeclined();
+    void elevatesThroughPkexec_data();
+    void elevatesThroughPkexec();
     void runAsUserNeedsAnAccountName_data();
     void runAsUserNeedsAnAccountName();
 
@@ -387,6 +389,68 @@ void TestLinuxShell::runAsWithoutAuthenticationIsDeclined()
     else
         QCOMPARE(code, ShellCode::AccessDenied);
     QVERIFY(!QFile::exists(record));
+}
+
+void TestLinuxShell::elevatesThroughPkexec_data()
+{
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QByteArray>("pkexecAnswer");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("pkexecOptions");
+
+    QTest::newRow("an authorised elevation runs the program")
+        << "runas" << QByteArray("run") << ShellCode::Launched << QStringList{"--keep-cwd"};
+    QTest::newRow("a dismissed authentication is a declined elevation")
+        << "runas" << QByteArray("126") << ShellCode::AccessDenied << QStringList{"--keep-cwd"};
+    QTest::newRow("a refused authentication is a declined elevation")
+        << "runas" << QByteArray("127") << ShellCode::AccessDenied << QStringList{"--keep-cwd"};
+    QTest::newRow("another user's run names the account")
+        << "runasuser" << QByteArray("run") << ShellCode::Launched << QStringList{"--user", "root", "--keep-cwd"};
+}
+
+void TestLinuxShell::elevatesThroughPkexec()
+{
+    QFETCH(QString, verb);
+    QFETCH(QByteArray, pkexecAnswer);
+    QFETCH(int, code);
+    QFETCH(QStringList, pkexecOptions);
+    // Stands in for pkexec: records its arguments, then fails with the
+    // scripted status or, once "authorised", runs the rest of its line.
+    QVERIFY(QDir().mkpath(path("fake-pkexec")));
+    writeFile("fake-pkexec/pkexec",
+              "#!/bin/sh\n"
+              "printf '%s\\n' \"$@\" > \"$VORNADEL_RECORD.pkexec\"\n"
+              "case \"$VORNADEL_PKEXEC\" in 126|127) exit \"$VORNADEL_PKEXEC\";; esac\n"
+              "while [ $# -gt 0 ]; do case \"$1\" in --user) shift 2;; --keep-cwd) shift;; *) break;; esac; done\n"
+              "exec \"$@\"\n",
+              true);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(path("fake-pkexec")) + ':' + oldPath);
+    qputenv("VORNADEL_PKEXEC", pkexecAnswer);
+    const QString record = newRecordFile();
+    const QString folder = path("bin");
+
+    ShellExecuteRequest request;
+    request.verb = verb;
+    request.file = m_recorder;
+    request.params = R"("one arg" two)";
+    request.folder = folder;
+    request.askUserName = [] { return std::optional<QString>("root"); };
+    const int result = LinuxShell().shellExecute(request);
+    qputenv("PATH", oldPath);
+
+    QCOMPARE(result, code);
+    QFile pkexecArguments(record + ".pkexec");
+    QVERIFY(pkexecArguments.open(QIODevice::ReadOnly));
+    const QStringList line = QString::fromUtf8(pkexecArguments.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(line.mid(0, pkexecOptions.size()), pkexecOptions);
+    // The user's program and arguments follow the constant handshake script
+    // and the FIFO's name as separate arguments; no shell parses them.
+    QCOMPARE(line.mid(pkexecOptions.size() + 4), (QStringList{m_recorder, "one arg", "two"}));
+    if (code == ShellCode::Launched)
+        QCOMPARE(waitForRecord(record), (QStringList{QDir(folder).canonicalPath(), "[one arg]", "[two]"}));
+    else
+        QVERIFY(!QFile::exists(record));
 }
 
 void TestLinuxShell::runAsUserNeedsAnAccountName_data()
