@@ -1,5 +1,6 @@
 #include "engine/CommandEngine.h"
 
+#include "engine/Calculator.h"
 #include "engine/EngineStrings.h"
 #include "engine/IEngineHost.h"
 #include "library/TMagicWordList.h"
@@ -196,7 +197,9 @@ bool CommandEngine::RunIntrinsicWord(const QString &word, const QString &params)
 
 void CommandEngine::RunCalculator(const QString &expression)
 {
-    Q_UNUSED(expression);
+    // A fresh calculator each time: nothing survives from one line to the next.
+    const Calculator calculator(m_numberFormat);
+    m_services.host.SetCommandText(calculator.Calculate(expression));
 }
 
 // ---- Launching ----

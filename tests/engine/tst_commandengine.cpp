@@ -11,6 +11,7 @@ class TestCommandEngine : public QObject {
 private slots:
     // Dispatch
     void blankLineDoesNothing();
+    void calculatorLineStaysInTheBox();
     void historyKeepsOneCopyOfTheLine();
     void leadingSwitchGivesTheRestAsParams_data();
     void leadingSwitchGivesTheRestAsParams();
@@ -48,6 +49,21 @@ void TestCommandEngine::blankLineDoesNothing()
     QVERIFY(f.context.slHistory.isEmpty());
     QVERIFY(f.shell.requests.isEmpty());
     QVERIFY(f.host.log.isEmpty());
+}
+
+void TestCommandEngine::calculatorLineStaysInTheBox()
+{
+    EngineFixture f;
+    f.context.slHistory = {QStringLiteral("ls")};
+    QVERIFY(!f.run(QStringLiteral(" =2,5*2 ")));
+    QCOMPARE(f.host.commandText, QStringLiteral("=5"));
+    QCOMPARE(f.context.slHistory, QStringList{"ls"});
+    QVERIFY(f.shell.requests.isEmpty());
+
+    const QString huge = QStringLiteral("=") + QString(1000000, QLatin1Char('('));
+    QVERIFY(!f.run(huge));
+    QVERIFY(f.host.commandText.startsWith(QLatin1Char('=')) ||
+            f.host.commandText.startsWith(QStringLiteral("Calculator failed: ")));
 }
 
 void TestCommandEngine::historyKeepsOneCopyOfTheLine()
