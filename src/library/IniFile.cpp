@@ -1,6 +1,7 @@
 #include "library/IniFile.h"
 
-#include <QSet>
+#include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -39,6 +40,31 @@ QString keyOf(QStringView key)
 {
     return key.toString().toCaseFolded();
 }
+
+// Hands out one shared copy of texts that repeat line after line (key names,
+// short values such as "1"), so a large file does not hold hundreds of
+// thousands of separate copies of "GUID" and "StartMode".
+class RecentTexts {
+public:
+    QString get(QStringView text)
+    {
+        for (const QString &known : m_texts) {
+            if (known.size() == text.size() && !known.isNull() && QStringView(known) == text)
+                return known;
+        }
+        QString copy = text.toString();
+        m_texts[m_next] = copy;
+        m_next = (m_next + 1) % m_texts.size();
+        return copy;
+    }
+
+private:
+    std::array<QString, 12> m_texts;
+    std::size_t m_next = 0;
+};
+
+constexpr qsizetype kSharedValueMaxLength = 3;
+constexpr qsizetype kMaxReservedSections = qsizetype(1) << 20;
 
 int hexDigitValue(QChar ch)
 {
@@ -111,6 +137,11 @@ QString IniFile::sectionKey(QStringView name)
 IniFile IniFile::parse(const QString &text)
 {
     IniFile ini;
+    const qsizetype headerCount = std::min(QStringView(text).count(u'['), kMaxReservedSections);
+    ini.m_sections.reserve(headerCount);
+    ini.m_sectionIndex.reserve(headerCount);
+    RecentTexts keys;
+    RecentTexts shortValues;
     qsizetype current = -1;
     const QChar *data = text.constData();
     const qsizetype size = text.size();
@@ -127,10 +158,16 @@ IniFile IniFile::parse(const QString &text)
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
-            const QStringView name = trimmedIni(line.sliced(1, line.size() - 2));
-            current = ini.sectionIndex(name);
-            if (current < 0)
-                current = ini.appendSection(name.toString());
+            QString name = trimmedIni(line.sliced(1, line.size() - 2)).toString();
+            // The name is trimmed already; folding shares it when nothing changes.
+            // One hash lookup per header: operator[] adds a missing key.
+            const qsizetype knownSections = ini.m_sectionIndex.size();
+            qsizetype &index = ini.m_sectionIndex[name.toCaseFolded()];
+            if (ini.m_sectionIndex.size() != knownSections) {
+                ini.m_sections.append(Section{std::move(name), {}});
+                index = ini.m_sections.size() - 1;
+            }
+            current = index;
             continue;
         }
         if (current < 0)
@@ -138,10 +175,11 @@ IniFile IniFile::parse(const QString &text)
         Entry entry;
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0) {
-            entry.key = line.toString();
+            entry.key = keys.get(line);
         } else {
-            entry.key = trimmedRight(line.first(equals)).toString();
-            entry.value = trimmedLeft(line.sliced(equals + 1)).toString();
+            entry.key = keys.get(trimmedRight(line.first(equals)));
+            const QStringView value = trimmedLeft(line.sliced(equals + 1));
+            entry.value = value.size() <= kSharedValueMaxLength ? shortValues.get(value) : value.toString();
         }
         ini.m_sections[current].entries.append(std::move(entry));
     }

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -89,38 +90,69 @@ TMagicWord entryOfSection(const IniFile::Section &section)
     return entry;
 }
 
-QString quoted(const QString &value)
+// Appends text with any CR or LF turned into a blank: a line break inside a
+// name or value would start a line of its own when the file is read back.
+void appendSingleLine(QString &text, const QString &part)
 {
-    return u'"' + value + u'"';
+    const qsizetype start = text.size();
+    text += part;
+    QChar *appended = text.data() + start;
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        if (appended[i] == u'\r' || appended[i] == u'\n')
+            appended[i] = u' ';
+    }
 }
 
-void appendLine(QString &text, const QString &line)
+void appendNumberLine(QString &text, Field field, qint32 number)
 {
-    text += IniFile::singleLine(line);
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%d", int(number));
+    text += fieldKeys()[field];
+    text += u'=';
+    text += QLatin1StringView(digits, length);
     text += QLatin1String("\r\n");
 }
 
-void appendSection(QString &text, const QString &name, const TMagicWord &entry)
+void appendKeyLine(QString &text, Field field, const QString &value, bool quote)
 {
-    const auto &keys = fieldKeys();
-    appendLine(text, u'[' + name + u']');
-    appendLine(text, keys[Filename] + u'=' + quoted(entry.ExeName));
+    text += fieldKeys()[field];
+    text += u'=';
+    if (quote)
+        text += u'"';
+    appendSingleLine(text, value);
+    if (quote)
+        text += u'"';
+    text += QLatin1String("\r\n");
+}
+
+void appendFlagLine(QString &text, Field field, bool set)
+{
+    if (!set)
+        return;
+    text += fieldKeys()[field];
+    text += QLatin1String("=-1\r\n");
+}
+
+void appendSection(QString &text, const QString &name, const QString &suffix, const TMagicWord &entry)
+{
+    text += u'[';
+    appendSingleLine(text, name);
+    text += suffix;
+    text += QLatin1String("]\r\n");
+    appendKeyLine(text, Filename, entry.ExeName, true);
     if (!entry.Path.isEmpty())
-        appendLine(text, keys[Path] + u'=' + quoted(entry.Path));
+        appendKeyLine(text, Path, entry.Path, true);
     if (!entry.Params.isEmpty())
-        appendLine(text, keys[Params] + u'=' + quoted(entry.Params));
+        appendKeyLine(text, Params, entry.Params, true);
     if (!entry.Notes.isEmpty())
-        appendLine(text, keys[Notes] + u'=' + quoted(entry.Notes));
-    appendLine(text, keys[Guid] + u'=' + entry.GUID);
-    appendLine(text, keys[StartMode] + u'=' + QString::number(entry.StartMode));
-    if (entry.RunAsAdmin)
-        appendLine(text, keys[UseRunAs] + QLatin1String("=-1"));
-    if (entry.RunAsAny)
-        appendLine(text, keys[RunAsAny] + QLatin1String("=-1"));
-    if (entry.Disable32BitRedir)
-        appendLine(text, keys[Disable32BitRedir] + QLatin1String("=-1"));
+        appendKeyLine(text, Notes, entry.Notes, true);
+    appendKeyLine(text, Guid, entry.GUID, false);
+    appendNumberLine(text, StartMode, entry.StartMode);
+    appendFlagLine(text, UseRunAs, entry.RunAsAdmin);
+    appendFlagLine(text, RunAsAny, entry.RunAsAny);
+    appendFlagLine(text, Disable32BitRedir, entry.Disable32BitRedir);
     if (entry.UseCount > 0)
-        appendLine(text, keys[UseCount] + u'=' + QString::number(entry.UseCount));
+        appendNumberLine(text, UseCount, entry.UseCount);
 }
 
 QString nativePath(const QString &filename)
@@ -213,23 +245,29 @@ QList<TMagicWord> LibraryFile::entriesFromIni(const IniFile &ini)
 QString LibraryFile::toText(const QList<TMagicWord> &entries)
 {
     QString text;
-    text.reserve(entries.size() * 128);
+    text.reserve(entries.size() * 96);
     // Names already written without a suffix, as the reader compares them: a
     // second section under any of them would be merged into the first on
     // reading, mixing two entries into one.
     QSet<QString> writtenNames;
     writtenNames.reserve(entries.size());
+    QString previousName;
     int dupeCounter = 0;
     for (const TMagicWord &entry : entries) {
         if (isBlank(entry.MagicWord))
             continue;
-        QString name = entry.MagicWord;
-        const QString nameKey = IniFile::sectionKey(IniFile::singleLine(name));
-        if (writtenNames.contains(nameKey))
-            name += u',' + QString::number(++dupeCounter) + kDupeSuffix;
-        else
-            writtenNames.insert(nameKey);
-        appendSection(text, name, entry);
+        // The common case, an exact repeat of the name before, needs no lookup.
+        bool duplicate = entry.MagicWord == previousName;
+        if (!duplicate) {
+            const QString nameKey = IniFile::sectionKey(IniFile::singleLine(entry.MagicWord));
+            duplicate = writtenNames.contains(nameKey);
+            if (!duplicate) {
+                writtenNames.insert(nameKey);
+                previousName = entry.MagicWord;
+            }
+        }
+        const QString suffix = duplicate ? u',' + QString::number(++dupeCounter) + kDupeSuffix : QString();
+        appendSection(text, entry.MagicWord, suffix, entry);
     }
     return text;
 }

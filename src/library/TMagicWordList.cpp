@@ -182,28 +182,29 @@ void TMagicWordList::AddAll(QList<TMagicWord> Values)
     QHash<Identity, qsizetype> newestPosition;
     newestPosition.reserve(total);
 
-    auto push = [&](const TMagicWord &entry, qsizetype position) {
-        auto newest = newestPosition.find(identityOf(entry));
+    // Pushes the position onto its identity's stack; with popFirst, the
+    // newest position still present is removed first, as Add would.
+    auto push = [&](const TMagicWord &entry, qsizetype position, bool popFirst) {
+        const Identity identity = identityOf(entry);
+        auto newest = newestPosition.find(identity);
         if (newest == newestPosition.end()) {
-            newestPosition.insert(identityOf(entry), position);
+            newestPosition.insert(identity, position);
             return;
+        }
+        if (popFirst && *newest >= 0) {
+            removed[*newest] = true;
+            *newest = previousSame[*newest];
         }
         previousSame[position] = *newest;
         *newest = position;
     };
 
     for (qsizetype position = 0; position < existing; ++position)
-        push(m_items.at(position), position);
+        push(m_items.at(position), position, false);
 
     m_items.reserve(total);
     for (TMagicWord &entry : Values) {
-        const qsizetype position = m_items.size();
-        auto newest = newestPosition.find(identityOf(entry));
-        if (newest != newestPosition.end() && *newest >= 0) {
-            removed[*newest] = true;
-            *newest = previousSame[*newest];
-        }
-        push(entry, position);
+        push(entry, m_items.size(), true);
         m_items.append(std::move(entry));
     }
 
