@@ -11,16 +11,18 @@ QStringList parse(const QByteArray &bytes)
 {
     const QString text = TextCodec::decode(bytes, TextCodec::NoMarkRule::Utf8).text;
     QStringList entries;
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        entries.append(text.sliced(start, end - start));
-        start = end + 1;
-        if (end + 1 < size && text[end] == u'\r' && text[end + 1] == u'\n')
-            ++start;
+    entries.reserve(text.count(u'\n') + 1);
+    const QChar *const begin = text.constData();
+    const QChar *const end = begin + text.size();
+    const QChar *line = begin;
+    while (line < end) {
+        const QChar *lineEnd = line;
+        while (lineEnd < end && *lineEnd != u'\r' && *lineEnd != u'\n')
+            ++lineEnd;
+        entries.append(QString(line, lineEnd - line));
+        line = lineEnd + 1;
+        if (lineEnd + 1 < end && *lineEnd == u'\r' && lineEnd[1] == u'\n')
+            ++line;
     }
     return entries;
 }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -181,9 +182,13 @@ QString VornadelContext::HistoryFilePath() const
 
 void VornadelContext::RecordHistoryLine(const QString &line)
 {
+    // Case-insensitive equality folds character by character, so only entries
+    // of the same length can match; checking that first keeps a long history
+    // cheap to update on every command.
     const auto removeFirst = [this](const QString &text) {
         for (qsizetype i = 0; i < slHistory.size(); ++i) {
-            if (slHistory[i].compare(text, Qt::CaseInsensitive) == 0) {
+            const QString &entry = std::as_const(slHistory)[i];
+            if (entry.size() == text.size() && entry.compare(text, Qt::CaseInsensitive) == 0) {
                 slHistory.removeAt(i);
                 return;
             }
