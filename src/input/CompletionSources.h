@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+class TextOrder;
 class VornadelContext;
 
 // The source bits of the settings field AutoCompleteOffers.
@@ -41,4 +42,9 @@ struct CompletionSources {
     static CompletionSources take(const VornadelContext &context, ExpandCommandTextFn expandCommandText);
 
     QString expand(const QString &text) const { return expandCommandText ? expandCommandText(text) : text; }
+
+    // Where a scan of the sorted library for MagicWords that start with
+    // `typed` may begin: the first entry that does not sort before it. Every
+    // entry before it sorts before `typed`, so none of them can start with it.
+    qsizetype firstMagicWordNotBefore(const QString &typed, const TextOrder &order) const;
 };

@@ -34,10 +34,12 @@ QStringList PrefixList(const QString &line, std::int32_t offers, const Completio
     if (offers & CompletionSource::History)
         addHistory(found, sources.history, startsWithLine);
     if (offers & CompletionSource::MagicWords) {
-        for (const TMagicWord &entry : sources.library) {
-            if (startsWithLine(entry.MagicWord))
-                found.append(firstName(entry.MagicWord));
-            else if (order.compare(entry.MagicWord, line) > 0)
+        const TMagicWordSnapshot &library = sources.library;
+        for (qsizetype i = sources.firstMagicWordNotBefore(line, order); i < library.size(); ++i) {
+            const QString &field = library.at(i).MagicWord;
+            if (startsWithLine(field))
+                found.append(firstName(field));
+            else if (order.compare(field, line) > 0)
                 break;  // sorted library: nothing further on starts with the line
         }
     }

@@ -5,7 +5,6 @@
 
 #include <QLocale>
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -58,26 +57,33 @@ void TAutoThread::Search(const std::function<bool()> &stopRequested)
 QString TAutoThread::FromHistory() const
 {
     const QStringList &history = m_sources.history;
+    // Most lines differ in their first character already: comparing that one
+    // folded before the full test keeps a long history cheap to scan.
+    const QChar first = fcmd.isEmpty() ? QChar() : fcmd.at(0);
+    const bool quickTest = !first.isNull() && !first.isSurrogate();
+    const char16_t foldedFirst = first.toCaseFolded().unicode();
     for (qsizetype i = history.size() - 1; i >= 0; --i) {
-        if (history.at(i).startsWith(fcmd, Qt::CaseInsensitive))
-            return history.at(i).mid(fcmd.size());
+        const QString &entry = history.at(i);
+        if (quickTest && (entry.isEmpty() || entry.at(0).toCaseFolded().unicode() != foldedFirst))
+            continue;
+        if (entry.startsWith(fcmd, Qt::CaseInsensitive))
+            return entry.mid(fcmd.size());
     }
     return QString();
 }
 
 QString TAutoThread::FromMagicWords() const
 {
-    std::optional<TextOrder> order;  // built only when the first entry does not match
-    for (const TMagicWord &entry : m_sources.library) {
-        const QString &field = entry.MagicWord;
+    const TMagicWordSnapshot &library = m_sources.library;
+    const TextOrder order;
+    for (qsizetype i = m_sources.firstMagicWordNotBefore(fcmd, order); i < library.size(); ++i) {
+        const QString &field = library.at(i).MagicWord;
         if (field.startsWith(fcmd, Qt::CaseInsensitive)) {
             const QString firstName = field.section(kAliasSeparator, 0, 0);
             return firstName.mid(fcmd.size()) + u' ';
         }
         // The library is sorted: nothing further on can start with fcmd.
-        if (!order)
-            order.emplace();
-        if (order->compare(field, fcmd) > 0)
+        if (order.compare(field, fcmd) > 0)
             break;
     }
     return QString();

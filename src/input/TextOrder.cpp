@@ -37,8 +37,27 @@ TextOrder::TextOrder() : m_folded(QLocale().language() == QLocale::C), m_collato
 int TextOrder::compare(const QString &a, const QString &b) const
 {
     if (m_folded)
-        return a.toCaseFolded().compare(b.toCaseFolded());
+        return compareFolded(a, b);
     return m_collator.compare(a, b);
+}
+
+int TextOrder::compareFolded(const QString &a, const QString &b)
+{
+    // What a.toCaseFolded().compare(b.toCaseFolded()) gives, without building
+    // two strings per comparison: unit by unit while both are in the basic
+    // plane.
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const QChar x = a.at(i);
+        const QChar y = b.at(i);
+        if (x.isSurrogate() || y.isSurrogate())
+            return a.toCaseFolded().compare(b.toCaseFolded());
+        const char16_t foldedX = x.toCaseFolded().unicode();
+        const char16_t foldedY = y.toCaseFolded().unicode();
+        if (foldedX != foldedY)
+            return foldedX < foldedY ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 QStringList TextOrder::sortedUnique(const QStringList &texts) const

@@ -22,6 +22,8 @@ public:
     QStringList sortedUnique(const QStringList &texts) const;
 
 private:
+    static int compareFolded(const QString &a, const QString &b);
+
     bool m_folded = false;
     QCollator m_collator;
 };

@@ -102,8 +102,12 @@ void TestAutoComplete::sources_data()
     QTest::newRow("prefix tests ignore case") << history << library << "NOTE" << all << "pad c:\\x.txt";
     QTest::newRow("a MagicWord completes to its first name") << QStringList() << library << "ca" << all << "lc ";
     QTest::newRow("a later alias does not complete") << QStringList() << library << "calcu" << MagicWords << "";
-    QTest::newRow("the library scan stops at the first entry that sorts after the candidate")
-        << QStringList() << QStringList{"zeta", "carrot"} << "ca" << MagicWords << "";
+    QStringList longLibrary;
+    for (int i = 0; i < 500; ++i)
+        longLibrary.append(QStringLiteral("w%1").arg(i, 3, 10, QChar(u'0')));
+    QTest::newRow("the first match in a long sorted library is found")
+        << QStringList() << longLibrary << "W25" << MagicWords << "0 ";
+    QTest::newRow("nothing is found past the last entry") << QStringList() << longLibrary << "x" << MagicWords << "";
     QTest::newRow("built-in words complete in their own order") << QStringList() << QStringList() << "h" << all
                                                                 << "elp";
     QTest::newRow("built-in words come after MagicWords")
