@@ -37,11 +37,12 @@ bool isAddLine(const QString &entry)
 
 }  // namespace
 
-BuiltinCommands::BuiltinCommands(Services services, CommandLineRunner runCommandLine)
+BuiltinCommands::BuiltinCommands(Services services, CommandLineRunner runCommandLine, BusyCheck dispatching)
     : m_services(services), m_runCommandLine(std::move(runCommandLine)),
-      m_multi(services.scheduler, [this](const QString &line, KeyState keys) {
-          m_runCommandLine(line, true, false, keys);
-      })
+      m_multi(
+          services.scheduler,
+          [this](const QString &line, KeyState keys) { m_runCommandLine(line, true, false, keys); },
+          std::move(dispatching))
 {
 }
 

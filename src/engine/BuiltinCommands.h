@@ -32,6 +32,8 @@ public:
     // RunCommandLine(line, record-in-history, quiet, keys): for "help" and the
     // lines of "@multi@".
     using CommandLineRunner = std::function<bool(const QString &, bool, bool, KeyState)>;
+    // True while a command is being dispatched: "@multi@" lines wait for it.
+    using BusyCheck = std::function<bool()>;
 
     struct Services {
         VornadelContext &context;
@@ -41,7 +43,7 @@ public:
         IEngineScheduler &scheduler;
     };
 
-    BuiltinCommands(Services services, CommandLineRunner runCommandLine);
+    BuiltinCommands(Services services, CommandLineRunner runCommandLine, BusyCheck dispatching = {});
 
     // When `word` (already lower-cased by the caller unless bLimitCaseFolding)
     // is in slBuiltins, ignoring case, performs it and returns true.

@@ -56,13 +56,24 @@ CommandEngine::CommandEngine(Services services, QProcessEnvironment environment,
       m_builtins({services.context, services.host, services.clipboard, services.power, services.scheduler},
                  [this](const QString &line, bool record, bool quiet, KeyState keys) {
                      return RunCommandLine(line, record, quiet, keys);
-                 })
+                 },
+                 [this] { return m_dispatchDepth > 0; })
 {
 }
 
 // ---- Dispatch ----
 
 bool CommandEngine::RunCommandLine(const QString &rawLine, bool recordInHistory, bool quiet, KeyState keys)
+{
+    struct DepthGuard {
+        int &depth;
+        explicit DepthGuard(int &value) : depth(value) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(m_dispatchDepth);
+    return Dispatch(rawLine, recordInHistory, quiet, keys);
+}
+
+bool CommandEngine::Dispatch(const QString &rawLine, bool recordInHistory, bool quiet, KeyState keys)
 {
     bool elevate = keys.Elevate();
     bool promptUser = keys.PromptUser();

@@ -132,6 +132,7 @@ public:
 private:
     enum class MagicWordsOutcome { NoneFound, Done };
 
+    bool Dispatch(const QString &line, bool recordInHistory, bool quiet, KeyState keys);
     void RunCalculator(const QString &expression);
     MagicWordsOutcome RunMatchingMagicWords(const QString &word, QString params, bool &elevate, bool &promptUser,
                                             bool quiet, KeyState keys);
@@ -149,5 +150,7 @@ private:
     QProcessEnvironment m_environment;
     FormatSettings m_numberFormat;
     DynamicInputModel m_dynamicInput;
+    // How many RunCommandLine calls are under way (nested ones included).
+    int m_dispatchDepth = 0;
     BuiltinCommands m_builtins;
 };

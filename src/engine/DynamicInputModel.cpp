@@ -1,5 +1,8 @@
 #include "engine/DynamicInputModel.h"
 
+#include "platform/IDebugOutput.h"
+#include "settings/TVornadelSettings.h"
+
 DynamicInputModel::DynamicInputModel() = default;
 
 QString DynamicInputModel::PromptLabelText(const QString &prompt)
@@ -71,4 +74,23 @@ DynamicInputModel::Bounds DynamicInputModel::EnsureVisible(Bounds bounds, const 
     if (bounds.top < desktop.top - bounds.height + 50)
         bounds.top = workArea.top;
     return bounds;
+}
+
+DynamicInputModel::Bounds DynamicInputModel::RestoredBounds(const TVornadelSettings &settings, int height,
+                                                            const ScreenRect &desktop, const ScreenRect &workArea)
+{
+    const Bounds saved{settings.Frm_ParametersLeft, settings.Frm_ParametersTop, settings.Frm_ParametersWidth,
+                       height};
+    return EnsureVisible(saved, desktop, workArea);
+}
+
+void DynamicInputModel::SavePosition(TVornadelSettings *settings, const Bounds &bounds, IDebugOutput &debug)
+{
+    if (!settings) {
+        debug.trace(kSavedTooLateTrace);
+        return;
+    }
+    settings->Frm_ParametersLeft = bounds.left;
+    settings->Frm_ParametersTop = bounds.top;
+    settings->Frm_ParametersWidth = bounds.width;
 }

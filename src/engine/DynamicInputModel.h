@@ -2,6 +2,9 @@
 
 #include "platform/IScreenInfo.h"
 
+class IDebugOutput;
+class TVornadelSettings;
+
 #include <QString>
 #include <QStringList>
 
@@ -82,6 +85,13 @@ public:
     // Pulls saved bounds back onto the desktop (D: all screens, W: the
     // primary work area); a width below kMinWidth becomes kMinWidth.
     static Bounds EnsureVisible(Bounds bounds, const ScreenRect &desktop, const ScreenRect &workArea);
+    // Where the window opens: Frm_ParametersLeft, Frm_ParametersTop and
+    // Frm_ParametersWidth with the window's height, pulled onto the desktop.
+    static Bounds RestoredBounds(const TVornadelSettings &settings, int height, const ScreenRect &desktop,
+                                 const ScreenRect &workArea);
+    // Keeps the window's left, top and width in the settings; without
+    // settings (after shutdown freed them) writes nothing and traces why.
+    static void SavePosition(TVornadelSettings *settings, const Bounds &bounds, IDebugOutput &debug);
 
 private:
     QString m_label = kDefaultPrompt;

@@ -1,7 +1,8 @@
 #include "engine/MultiCommandRunner.h"
 
-MultiCommandRunner::MultiCommandRunner(IEngineScheduler &scheduler, LineRunner runLine)
-    : m_scheduler(scheduler), m_runLine(std::move(runLine))
+MultiCommandRunner::MultiCommandRunner(IEngineScheduler &scheduler, LineRunner runLine,
+                                       std::function<bool()> busy)
+    : m_scheduler(scheduler), m_runLine(std::move(runLine)), m_busy(std::move(busy))
 {
 }
 
@@ -57,12 +58,7 @@ void MultiCommandRunner::Pump()
         m_pending.pop_front();
         if (step.line.isEmpty()) {
             m_waiting = true;
-            m_scheduler.runAfter(step.pauseMs, [this, alive = std::weak_ptr<bool>(m_alive)] {
-                if (alive.expired())
-                    return;
-                m_waiting = false;
-                Pump();
-            });
+            ScheduleResume(step.pauseMs);
             break;
         }
         m_currentDepth = step.depth;
@@ -72,6 +68,20 @@ void MultiCommandRunner::Pump()
         m_currentSequence = 0;
     }
     m_pumping = false;
+}
+
+void MultiCommandRunner::ScheduleResume(int delayMs)
+{
+    m_scheduler.runAfter(delayMs, [this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.expired())
+            return;
+        if (m_busy && m_busy()) {
+            ScheduleResume(kItemPauseMs);
+            return;
+        }
+        m_waiting = false;
+        Pump();
+    });
 }
 
 void MultiCommandRunner::StopSequence(int sequence)

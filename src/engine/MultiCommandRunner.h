@@ -18,7 +18,10 @@
 // A "@multi@" reached from one of the lines runs completely before the rest
 // of the outer sequence, as if it ran inside it. Nesting deeper than
 // kMaxDepth (a sequence that calls itself) stops the sequence. A sequence
-// started while another one is still running waits for it to finish.
+// started while another one is still running waits for it to finish. A pause
+// that ends while the caller is busy (a modal prompt of another command is
+// open) is stretched until it is not, so lines never run inside another
+// command.
 //
 // User-interface thread only.
 class MultiCommandRunner {
@@ -31,7 +34,8 @@ public:
     // Runs one command line of a sequence.
     using LineRunner = std::function<void(const QString &line, KeyState keys)>;
 
-    MultiCommandRunner(IEngineScheduler &scheduler, LineRunner runLine);
+    // busy: true while the next line must not start yet; none means never.
+    MultiCommandRunner(IEngineScheduler &scheduler, LineRunner runLine, std::function<bool()> busy = {});
 
     // Queues the lines of one "@multi@" Params and runs them up to the first
     // pause. False, with nothing queued, when the nesting limit is reached;
@@ -52,10 +56,12 @@ private:
 
     static std::deque<Step> StepsOf(const QString &params, KeyState keys, int depth, int sequence);
     void Pump();
+    void ScheduleResume(int delayMs);
     void StopSequence(int sequence);
 
     IEngineScheduler &m_scheduler;
     LineRunner m_runLine;
+    std::function<bool()> m_busy;
     std::deque<Step> m_pending;
     bool m_pumping = false;
     bool m_waiting = false;

@@ -31,6 +31,7 @@ private slots:
     void copyOfAMissingFileCopiesTheError();
     void multiRunsLinesWithPauses();
     void multiCallingItselfStopsWithAMessage();
+    void multiWaitsWhileAnotherCommandPrompts();
 
 private:
     static QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
@@ -315,6 +316,20 @@ void TestBuiltinCommands::multiCallingItselfStopsWithAMessage()
     QVERIFY(f.host.messages.constFirst().startsWith(QStringLiteral("The MagicWord again runs @multi@")));
     QCOMPARE(f.shell.requests.size(), MultiCommandRunner::kMaxDepth);
     QVERIFY(!f.engine->IsRunningMulti());
+}
+
+void TestBuiltinCommands::multiWaitsWhileAnotherCommandPrompts()
+{
+    EngineFixture f;
+    f.add(QStringLiteral("both"), QStringLiteral("@multi@"), QStringLiteral("first@second"));
+    f.add(QStringLiteral("ask"), QStringLiteral("/usr/bin/ask"), QStringLiteral("$I$"));
+    f.run(QStringLiteral("both"));
+    f.host.answers = {QStringLiteral("answer")};
+    f.host.whileModal = [&f] { f.scheduler.advanceMs(500); };
+    f.run(QStringLiteral("ask"));
+    QCOMPARE(f.launches(), (QStringList{"|first|", "|/usr/bin/ask|answer"}));
+    QVERIFY(f.scheduler.runUntilIdle());
+    QCOMPARE(f.launches(), (QStringList{"|first|", "|/usr/bin/ask|answer", "|second|"}));
 }
 
 QTEST_GUILESS_MAIN(TestBuiltinCommands)

@@ -1,4 +1,10 @@
+#include "support/FakeClock.h"
+#include "support/FakeDebugOutput.h"
+#include "support/FakePerUserStore.h"
+#include "support/FakeScreenInfo.h"
+
 #include "engine/DynamicInputModel.h"
+#include "settings/TVornadelSettings.h"
 
 #include <QTest>
 
@@ -19,6 +25,7 @@ private slots:
     void clearEntryAlwaysCancels();
     void pullsBoundsOntoTheDesktop_data();
     void pullsBoundsOntoTheDesktop();
+    void savesAndRestoresItsPlace();
 
 private:
     static void confirm(DynamicInputModel &model, const QString &text, bool shift = false)
@@ -150,6 +157,23 @@ void TestDynamicInputModel::pullsBoundsOntoTheDesktop()
     const ScreenRect desktop{0, 0, 1920, 1080};
     const ScreenRect workArea{0, 0, 1920, 1040};
     QCOMPARE(DynamicInputModel::EnsureVisible(saved, desktop, workArea), expected);
+}
+
+void TestDynamicInputModel::savesAndRestoresItsPlace()
+{
+    FakePerUserStore store;
+    FakeScreenInfo screen;
+    FakeClock clock;
+    FakeDebugOutput debug;
+    TVornadelSettings settings(store, screen, clock, debug, QStringLiteral("/opt/vornadel/vornadel"));
+    DynamicInputModel::SavePosition(&settings, Bounds{5000, 40, 100, 55}, debug);
+    QCOMPARE(settings.Frm_ParametersLeft, 5000);
+    QCOMPARE(settings.Frm_ParametersWidth, 100);
+    QCOMPARE(DynamicInputModel::RestoredBounds(settings, 55, screen.desktop, screen.workArea),
+             (Bounds{1920 - 150 + 3, 40, 150, 55}));
+
+    DynamicInputModel::SavePosition(nullptr, Bounds{1, 2, 300, 55}, debug);
+    QCOMPARE(debug.lines(), QStringList{DynamicInputModel::kSavedTooLateTrace});
 }
 
 QTEST_GUILESS_MAIN(TestDynamicInputModel)

@@ -4,6 +4,7 @@
 #include "engine/IEngineHost.h"
 
 #include <QStringList>
+#include <functional>
 
 // Records everything the command engine asks of the windows, in order, as
 // short lines in `log` (e.g. "alert 0000ff 1", "setup-edit notes"), and
@@ -66,6 +67,8 @@ public:
     {
         prompts.append(model.lblPrompt());
         log.append(QStringLiteral("prompt ") + model.lblPrompt());
+        if (whileModal)
+            whileModal();
         if (answers.isEmpty()) {
             model.KeyUpEscape();
             return false;
@@ -121,6 +124,8 @@ public:
     bool yesNoWhenEmpty = false;
     std::optional<QString> chosenApplication;
     std::optional<QString> userName;
+    // Runs while a prompt is open, as the modal window's event loop would.
+    std::function<void()> whileModal;
 
     MainWindowBounds window{100, 200, 250, 20};
     ScreenRect workArea{0, 0, 1920, 1040};
