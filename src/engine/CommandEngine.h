@@ -83,6 +83,9 @@ public:
     // references from the environment; empty when the result is longer than
     // kMaxExpandedLength.
     QString ExpandCommandText(const QString &text) const;
+    // The environment %NAME% references expand from, e.g. after the desktop
+    // session's environment changed.
+    void SetEnvironment(QProcessEnvironment environment) { m_environment = std::move(environment); }
     // The single launch wrapper: expands its texts, counts the attempt, picks
     // the verb ("runasuser" before "runas") and returns the shell's code
     // (above 32: success).
