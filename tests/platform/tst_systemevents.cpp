@@ -77,6 +77,7 @@ private slots:
     void refreshAppliesWhatChangedInTheUserManager();
     void terminationSignalReportsSessionEndingOnce();
     void clipboardChangeIsReported();
+    void modeSwitchIsReportedOnceWithTheNewSize();
 };
 
 void TestSystemEvents::unlockIsReportedOncePerLock()
@@ -202,6 +203,60 @@ void TestSystemEvents::clipboardChangeIsReported()
     QSignalSpy changed(&events, &ISystemEvents::clipboardChanged);
     QGuiApplication::clipboard()->setText(QStringLiteral("copied"));
     QTRY_VERIFY(changed.size() >= 1);
+}
+
+namespace {
+
+bool runXrandr(const QStringList &arguments)
+{
+    QProcess xrandr;
+    xrandr.start(QStringLiteral("xrandr"), arguments);
+    return xrandr.waitForFinished() && xrandr.exitCode() == 0;
+}
+
+// The mode the output shows now, as "1920x1080".
+QString currentMode()
+{
+    QProcess xrandr;
+    xrandr.start(QStringLiteral("xrandr"), {"--current"});
+    xrandr.waitForFinished();
+    const QStringList lines = QString::fromUtf8(xrandr.readAllStandardOutput()).split(u'\n');
+    for (const QString &line : lines) {
+        if (line.contains(u'*'))
+            return line.trimmed().section(u' ', 0, 0);
+    }
+    return {};
+}
+
+} // namespace
+
+// Xvfb offers one mode; the test adds a smaller one and switches to it.
+void TestSystemEvents::modeSwitchIsReportedOnceWithTheNewSize()
+{
+    SKIP_WITHOUT_X11();
+    if (QStandardPaths::findExecutable(QStringLiteral("xrandr")).isEmpty())
+        QSKIP("needs xrandr");
+    const QString original = currentMode();
+    const QString output = QGuiApplication::primaryScreen()->name();
+    const QString testMode = QStringLiteral("800x600_vornadel");
+    runXrandr({"--newmode", testMode, "40", "800", "840", "968", "1056", "600", "601", "605", "628"});
+    if (original.isEmpty() || !runXrandr({"--addmode", output, testMode}))
+        QSKIP("the X server cannot switch modes");
+
+    FakeDebugOutput debug;
+    FakeScreenSaver screenSaver;
+    LinuxSystemEvents events(debug, screenSaver);
+    QSignalSpy changed(&events, &ISystemEvents::displayChanged);
+    QVERIFY(runXrandr({"--output", output, "--mode", testMode}));
+    QVERIFY(changed.wait(3000));
+    QTest::qWait(LinuxSystemEvents::kDisplaySettleMs * 2);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first(), (QList<QVariant>{QGuiApplication::primaryScreen()->depth(), 800, 600}));
+
+    QVERIFY(runXrandr({"--output", output, "--mode", original}));
+    QVERIFY(changed.wait(3000));
+    QCOMPARE(changed.last().at(1).toInt(), original.section(u'x', 0, 0).toInt());
+    runXrandr({"--delmode", output, testMode});
 }
 
 VORNADEL_DESKTOP_TEST_MAIN(TestSystemEvents)
