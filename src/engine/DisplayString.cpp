@@ -59,22 +59,22 @@ QString DisplayString::dateText(const QString &dateFormat)
 {
     if (dateFormat.isEmpty())
         return {};
-    const QString text = formatted(dateFormat, clock_.now());
-    return text.isEmpty() ? text : text + QStringLiteral("  ");
+    const std::optional<QString> text = formatted(dateFormat, clock_.now());
+    return text ? *text + QStringLiteral("  ") : QString();
 }
 
 QString DisplayString::timeText(const QString &timeFormat)
 {
-    return formatted(timeFormat, clock_.now());
+    return formatted(timeFormat, clock_.now()).value_or(QString());
 }
 
 // A string whose variables all came out empty (an unavailable source) shows
 // nothing, rather than the formatter's date-and-time for an empty pattern.
-QString DisplayString::formatted(const QString &displayString, const QDateTime &now)
+std::optional<QString> DisplayString::formatted(const QString &displayString, const QDateTime &now)
 {
     const QString pattern = expand(displayString, now);
     if (pattern.isEmpty() && !displayString.isEmpty())
-        return {};
+        return std::nullopt;
     return DateTimeFormatter::format(pattern, now, format_);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 class IClock;
 class TVornadelSettings;
@@ -34,7 +35,8 @@ public:
     // The first stage alone, with the clock's current time.
     QString expandVariables(const QString &displayString);
     // Empty for an empty DateFormat; otherwise the formatted text and two
-    // spaces.
+    // spaces. A string that only held variables whose sources are
+    // unavailable gives an empty text here and in timeText().
     QString dateText(const QString &dateFormat);
     // The formatted text (an empty TimeFormat formats like "c": date and time).
     QString timeText(const QString &timeFormat);
@@ -44,7 +46,7 @@ public:
 
 private:
     QString expand(const QString &displayString, const QDateTime &now);
-    QString formatted(const QString &displayString, const QDateTime &now);
+    std::optional<QString> formatted(const QString &displayString, const QDateTime &now);
     QString expandCountdowns(const QString &text, const QDate &today) const;
     QString countdownValue(const QString &dateText, const QDate &today) const;
     QString freeMemoryText();

@@ -310,6 +310,8 @@ void TestDisplayString::formatsDateAndTimeTexts_data()
         << true << true << "\"Mem: \"%fm%\" - \"d/m" << "h:nn" << "Mem: 63 - 14.3  |9:26";
     QTest::newRow("an empty date shows nothing, not even the spaces")
         << false << true << "" << "hh:nn" << "|09:26";
+    QTest::newRow("a pattern that formats to nothing keeps the date's spaces")
+        << false << true << "''" << "\"\"" << "  |";
     QTest::newRow("an empty time shows date and time")
         << false << true << " " << "" << "   |3/14/2026 9:26:53 AM";
     QTest::newRow("the %gmt% text takes the locale's separators")
