@@ -100,7 +100,12 @@ std::optional<qint64> parseDigits(QStringView digits, int base)
 
 std::optional<qint64> parseIniInteger(const QString &text)
 {
-    QStringView rest(text);
+    return parseIniInteger(QStringView(text));
+}
+
+std::optional<qint64> parseIniInteger(QStringView text)
+{
+    QStringView rest = text;
     bool negative = false;
     if (rest.startsWith(u'-') || rest.startsWith(u'+')) {
         negative = rest.front() == u'-';
@@ -134,16 +139,10 @@ QString IniFile::sectionKey(QStringView name)
     return keyOf(trimmedIni(name));
 }
 
-IniFile IniFile::parse(const QString &text)
+void IniFile::scan(QStringView text, LineVisitor &visitor)
 {
-    IniFile ini;
-    const qsizetype headerCount = std::min(QStringView(text).count(u'['), kMaxReservedSections);
-    ini.m_sections.reserve(headerCount);
-    ini.m_sectionIndex.reserve(headerCount);
-    RecentTexts keys;
-    RecentTexts shortValues;
-    qsizetype current = -1;
-    const QChar *data = text.constData();
+    bool inSection = false;
+    const QChar *data = text.data();
     const qsizetype size = text.size();
     qsizetype pos = 0;
     while (pos < size) {
@@ -158,31 +157,62 @@ IniFile IniFile::parse(const QString &text)
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
-            QString name = trimmedIni(line.sliced(1, line.size() - 2)).toString();
-            // The name is trimmed already; folding shares it when nothing changes.
-            // One hash lookup per header: operator[] adds a missing key.
-            const qsizetype knownSections = ini.m_sectionIndex.size();
-            qsizetype &index = ini.m_sectionIndex[name.toCaseFolded()];
-            if (ini.m_sectionIndex.size() != knownSections) {
-                ini.m_sections.append(Section{std::move(name), {}});
-                index = ini.m_sections.size() - 1;
-            }
-            current = index;
+            visitor.section(trimmedIni(line.sliced(1, line.size() - 2)));
+            inSection = true;
             continue;
         }
-        if (current < 0)
+        if (!inSection)
             continue;
-        Entry entry;
         const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0) {
-            entry.key = keys.get(line);
-        } else {
-            entry.key = keys.get(trimmedRight(line.first(equals)));
-            const QStringView value = trimmedLeft(line.sliced(equals + 1));
-            entry.value = value.size() <= kSharedValueMaxLength ? shortValues.get(value) : value.toString();
-        }
-        ini.m_sections[current].entries.append(std::move(entry));
+        if (equals < 0)
+            visitor.entry(line, std::nullopt);
+        else
+            visitor.entry(trimmedRight(line.first(equals)), trimmedLeft(line.sliced(equals + 1)));
     }
+}
+
+IniFile IniFile::parse(const QString &text)
+{
+    class Builder : public LineVisitor {
+    public:
+        explicit Builder(IniFile &ini) : m_ini(ini) {}
+
+        void section(QStringView view) override
+        {
+            QString name = view.toString();
+            // One hash lookup per header: operator[] adds a missing key. The
+            // name is trimmed already; folding shares it when nothing changes.
+            const qsizetype knownSections = m_ini.m_sectionIndex.size();
+            qsizetype &index = m_ini.m_sectionIndex[name.toCaseFolded()];
+            if (m_ini.m_sectionIndex.size() != knownSections) {
+                m_ini.m_sections.append(Section{std::move(name), {}});
+                index = m_ini.m_sections.size() - 1;
+            }
+            m_current = index;
+        }
+
+        void entry(QStringView key, std::optional<QStringView> value) override
+        {
+            Entry entry;
+            entry.key = m_keys.get(key);
+            if (value)
+                entry.value = value->size() <= kSharedValueMaxLength ? m_shortValues.get(*value) : value->toString();
+            m_ini.m_sections[m_current].entries.append(std::move(entry));
+        }
+
+    private:
+        IniFile &m_ini;
+        qsizetype m_current = -1;
+        RecentTexts m_keys;
+        RecentTexts m_shortValues;
+    };
+
+    IniFile ini;
+    const qsizetype headerCount = std::min(QStringView(text).count(u'['), kMaxReservedSections);
+    ini.m_sections.reserve(headerCount);
+    ini.m_sectionIndex.reserve(headerCount);
+    Builder builder(ini);
+    scan(text, builder);
     return ini;
 }
 
@@ -287,7 +317,7 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     return value(section, key).value_or(defaultValue);
 }
 
-int IniFile::toInteger(const std::optional<QString> &text, int defaultValue)
+int IniFile::toInteger(std::optional<QStringView> text, int defaultValue)
 {
     if (!text)
         return defaultValue;
@@ -297,7 +327,7 @@ int IniFile::toInteger(const std::optional<QString> &text, int defaultValue)
     return int(*number);
 }
 
-bool IniFile::toBool(const std::optional<QString> &text, bool defaultValue)
+bool IniFile::toBool(std::optional<QStringView> text, bool defaultValue)
 {
     return toInteger(text, defaultValue ? 1 : 0) != 0;
 }

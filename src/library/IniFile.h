@@ -52,6 +52,19 @@ public:
     // Parses decoded text by the reading rules; never fails.
     static IniFile parse(const QString &text);
 
+    // The lines of decoded text as the reading rules see them, before any
+    // merging: each section header (its name trimmed) and each key line inside
+    // a section. Views point into the scanned text. For readers that keep only
+    // a few keys of large files.
+    class LineVisitor {
+    public:
+        virtual ~LineVisitor() = default;
+        virtual void section(QStringView name) = 0;
+        // value: nullopt for a line without "=".
+        virtual void entry(QStringView key, std::optional<QStringView> value) = 0;
+    };
+    static void scan(QStringView text, LineVisitor &visitor);
+
     QStringList sectionNames() const;
     bool hasSection(const QString &section) const;
     // Keys of a section in order, each once (the spelling of its last occurrence).
@@ -70,8 +83,8 @@ public:
 
     // The rules of readInteger and readBool applied to a value already at hand
     // (nullopt reads as missing).
-    static int toInteger(const std::optional<QString> &text, int defaultValue);
-    static bool toBool(const std::optional<QString> &text, bool defaultValue);
+    static int toInteger(std::optional<QStringView> text, int defaultValue);
+    static bool toBool(std::optional<QStringView> text, bool defaultValue);
 
     void setValue(const QString &section, const QString &key, const QString &value);
     // Removes every occurrence of the key; false when there was none.
@@ -111,3 +124,4 @@ private:
 
 // Parses an integer by the reading rules; nullopt when it is not one.
 std::optional<qint64> parseIniInteger(const QString &text);
+std::optional<qint64> parseIniInteger(QStringView text);

@@ -2,7 +2,7 @@
 
 namespace {
 
-bool isWrappedInQuotes(const QString &value)
+bool isWrappedInQuotes(QStringView value)
 {
     return value.size() > 2 && value.startsWith(u'"') && value.endsWith(u'"');
 }
@@ -10,6 +10,11 @@ bool isWrappedInQuotes(const QString &value)
 }  // namespace
 
 QString UnquoteIniValue(const QString &value)
+{
+    return isWrappedInQuotes(value) ? value.sliced(1, value.size() - 2) : value;
+}
+
+QStringView UnquoteIniValue(QStringView value)
 {
     return isWrappedInQuotes(value) ? value.sliced(1, value.size() - 2) : value;
 }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -33,7 +34,7 @@ const std::array<QString, FieldCount> &fieldKeys()
     return keys;
 }
 
-int fieldOf(const QString &key)
+int fieldOf(QStringView key)
 {
     const auto &keys = fieldKeys();
     for (int field = 0; field < FieldCount; ++field) {
@@ -44,7 +45,7 @@ int fieldOf(const QString &key)
 }
 
 // Blank as the file's trimming rule sees it: nothing above U+0020.
-bool isBlank(const QString &text)
+bool isBlank(QStringView text)
 {
     for (QChar ch : text) {
         if (ch.unicode() > 0x20)
@@ -63,30 +64,71 @@ QString magicWordOfSection(const QString &sectionName)
     return name;
 }
 
-TMagicWord entryOfSection(const IniFile::Section &section)
-{
-    // The last occurrence of each key wins, also across merged headers.
-    std::array<const std::optional<QString> *, FieldCount> values{};
-    for (const IniFile::Entry &entry : section.entries) {
-        const int field = fieldOf(entry.key);
-        if (field >= 0)
-            values[field] = &entry.value;
+// The last value of each library key in one section (merged over repeated
+// headers), as views into the decoded text.
+struct SectionValues {
+    QString name;  // as first written
+    std::array<std::optional<QStringView>, FieldCount> values{};
+};
+
+// Keeps only what a library entry needs of each section, so that a large file
+// is not first held as a complete INI structure.
+class SectionCollector : public IniFile::LineVisitor {
+public:
+    explicit SectionCollector(qsizetype expectedSections)
+    {
+        m_sections.reserve(expectedSections);
+        m_indexByKey.reserve(expectedSections);
     }
-    auto text = [&values](Field field) { return values[field] ? values[field]->value_or(QString()) : QString(); };
-    auto value = [&values](Field field) { return values[field] ? *values[field] : std::optional<QString>(); };
+
+    void section(QStringView view) override
+    {
+        QString name = view.toString();
+        // One hash lookup per header: operator[] adds a missing key.
+        const qsizetype knownSections = m_indexByKey.size();
+        qsizetype &index = m_indexByKey[name.toCaseFolded()];
+        if (m_indexByKey.size() != knownSections) {
+            m_sections.append(SectionValues{std::move(name), {}});
+            index = m_sections.size() - 1;
+        }
+        m_current = index;
+    }
+
+    void entry(QStringView key, std::optional<QStringView> value) override
+    {
+        const int field = fieldOf(key);
+        if (field >= 0)
+            m_sections[m_current].values[field] = value;
+    }
+
+    const QList<SectionValues> &sections() const { return m_sections; }
+
+private:
+    QList<SectionValues> m_sections;
+    QHash<QString, qsizetype> m_indexByKey;
+    qsizetype m_current = -1;
+};
+
+// Entries whose Filename is blank are dropped (nullopt).
+std::optional<TMagicWord> entryOfSection(const SectionValues &section)
+{
+    auto text = [&section](Field field) { return section.values[field].value_or(QStringView()); };
+    const QStringView exeName = UnquoteIniValue(text(Filename));
+    if (isBlank(exeName))
+        return std::nullopt;
 
     TMagicWord entry;
     entry.MagicWord = magicWordOfSection(section.name);
-    entry.ExeName = UnquoteIniValue(text(Filename));
-    entry.Path = UnquoteIniValue(text(Path));
-    entry.Params = UnquoteIniValue(text(Params));
-    entry.Notes = UnquoteIniValue(text(Notes));
-    entry.GUID = text(Guid).left(64);
-    entry.StartMode = IniFile::toInteger(value(StartMode), 1);
-    entry.RunAsAdmin = IniFile::toBool(value(UseRunAs), false);
-    entry.RunAsAny = IniFile::toBool(value(RunAsAny), false);
-    entry.Disable32BitRedir = IniFile::toBool(value(Disable32BitRedir), false);
-    entry.UseCount = IniFile::toInteger(value(UseCount), 0);
+    entry.ExeName = exeName.toString();
+    entry.Path = UnquoteIniValue(text(Path)).toString();
+    entry.Params = UnquoteIniValue(text(Params)).toString();
+    entry.Notes = UnquoteIniValue(text(Notes)).toString();
+    entry.GUID = text(Guid).left(64).toString();
+    entry.StartMode = IniFile::toInteger(section.values[StartMode], 1);
+    entry.RunAsAdmin = IniFile::toBool(section.values[UseRunAs], false);
+    entry.RunAsAny = IniFile::toBool(section.values[RunAsAny], false);
+    entry.Disable32BitRedir = IniFile::toBool(section.values[Disable32BitRedir], false);
+    entry.UseCount = IniFile::toInteger(section.values[UseCount], 0);
     return entry;
 }
 
@@ -222,7 +264,7 @@ LibraryFile::ReadResult LibraryFile::readBytes(const QByteArray &bytes)
 {
     const TextCodec::Decoded decoded = TextCodec::decode(bytes, TextCodec::NoMarkRule::Utf8ElseAnsi);
     ReadResult result;
-    result.entries = entriesFromIni(IniFile::parse(decoded.text));
+    result.entries = entriesFromText(decoded.text);
     if (!decoded.ok) {
         result.ok = false;
         result.errorMessage = decoded.errorMessage;
@@ -230,14 +272,16 @@ LibraryFile::ReadResult LibraryFile::readBytes(const QByteArray &bytes)
     return result;
 }
 
-QList<TMagicWord> LibraryFile::entriesFromIni(const IniFile &ini)
+QList<TMagicWord> LibraryFile::entriesFromText(const QString &text)
 {
+    // Every section starts with "[", which bounds their number.
+    SectionCollector collector(std::min<qsizetype>(QStringView(text).count(u'['), qsizetype(1) << 20));
+    IniFile::scan(text, collector);
     QList<TMagicWord> entries;
-    entries.reserve(ini.sections().size());
-    for (const IniFile::Section &section : ini.sections()) {
-        TMagicWord entry = entryOfSection(section);
-        if (!isBlank(entry.ExeName))
-            entries.append(std::move(entry));
+    entries.reserve(collector.sections().size());
+    for (const SectionValues &section : collector.sections()) {
+        if (std::optional<TMagicWord> entry = entryOfSection(section))
+            entries.append(std::move(*entry));
     }
     return entries;
 }

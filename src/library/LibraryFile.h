@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-class IniFile;
-
 // The text format of the library "Vornadel.vdl" and of exchange files
 // ("*.zds"): one INI section per MagicWord. Reading and writing only; the
 // duplicate rule and sorting belong to TMagicWordList. Any thread.
@@ -33,7 +31,9 @@ public:
     // one) and reads the sections; text that is not valid in its encoding is
     // still read (with U+FFFD) but reported.
     static ReadResult readBytes(const QByteArray &bytes);
-    static QList<TMagicWord> entriesFromIni(const IniFile &ini);
+    // The entries of decoded text, one per section in order of first
+    // appearance (repeated headers merged), without those whose Filename is blank.
+    static QList<TMagicWord> entriesFromText(const QString &text);
 
     // The file's lines joined and ended with CR LF. Entries with a blank
     // MagicWord are skipped; a name the reader would take for an earlier
