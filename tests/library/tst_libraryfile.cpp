@@ -9,6 +9,7 @@
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,6 +69,7 @@ private slots:
     void loadingAppendsAndSorts();
     void loadFailureIsShownAndKeepsEntries_data();
     void loadFailureIsShownAndKeepsEntries();
+    void notARegularFileIsAFailureWithoutBlocking();
     void writesTheExactFormat();
     void fewerThanTwoEntriesAreNotSaved();
     void duplicateSuffixRoundTrip();
@@ -271,6 +273,22 @@ void TestLibraryFile::loadFailureIsShownAndKeepsEntries()
 
     TMagicWordList withoutNotifier;
     QVERIFY(!withoutNotifier.LoadFromFile(path, false, nullptr));
+}
+
+void TestLibraryFile::notARegularFileIsAFailureWithoutBlocking()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.vdl");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {dir.path(), fifo}) {
+        TMagicWordList list;
+        FakeUserNotifier notifier;
+        QVERIFY(!list.LoadFromFile(path, true, &notifier));
+        QCOMPARE(notifier.messages, QStringList{kFailurePrefix + "\"" + path + "\" is not a regular file."});
+        // The library still gets its default entry.
+        QCOMPARE(list.Count(), 1);
+        QCOMPARE(list[0].ExeName, QString("@shutdown@"));
+    }
 }
 
 void TestLibraryFile::writesTheExactFormat()
