@@ -7,9 +7,9 @@
 namespace {
 
 // "name/guid" or "name/guid/exe"
-TMagicWord entry(const QString &spec)
+TMagicWord entry(const QString &description)
 {
-    const QStringList parts = spec.split(u'/');
+    const QStringList parts = description.split(u'/');
     TMagicWord result;
     result.MagicWord = parts.value(0);
     result.GUID = parts.value(1);
@@ -88,16 +88,16 @@ void TestTMagicWordList::duplicateRule()
     QFETCH(QStringList, expected);
 
     TMagicWordList oneByOne;
-    for (const QString &spec : added) {
-        const int index = oneByOne.Add(entry(spec));
+    for (const QString &description : added) {
+        const int index = oneByOne.Add(entry(description));
         QCOMPARE(index, oneByOne.Count() - 1);
     }
     QCOMPARE(describe(oneByOne), expected);
 
     TMagicWordList together;
     QList<TMagicWord> entries;
-    for (const QString &spec : added)
-        entries.append(entry(spec));
+    for (const QString &description : added)
+        entries.append(entry(description));
     together.AddAll(entries);
     QCOMPARE(describe(together), expected);
 }
