@@ -67,7 +67,6 @@ bool becomeInstance(LinuxSingleInstance &instance, const QStringList &arguments,
 int Run(const QStringList &arguments, const SystemFacts &facts)
 {
     QApplication::setApplicationName(AppStrings::kApplicationTitle);
-    QApplication::setApplicationDisplayName(AppStrings::kApplicationTitle);
     QApplication::setQuitOnLastWindowClosed(false);
 
     LinuxDebugOutput debug;
