@@ -36,12 +36,7 @@ bool isNetworkPath(const QString &word)
     return word.startsWith(QLatin1String("\\\\")) || word.startsWith(QLatin1String("//"));
 }
 
-// Above 32 is success, except 1155: the "no application associated" error
-// is a failure even though its number is large.
-bool succeeded(int code)
-{
-    return ShellCode::succeeded(code) && code != ShellCode::NoAssociatedApp;
-}
+using ShellCode::succeeded;
 
 bool isNoAssociation(int code)
 {

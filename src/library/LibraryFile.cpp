@@ -3,12 +3,12 @@
 #include "library/IniFile.h"
 #include "library/IniQuoting.h"
 #include "library/LibraryWriteError.h"
+#include "platform/AtomicFileWriter.h"
 #include "text/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <array>
@@ -324,27 +324,9 @@ QByteArray LibraryFile::encode(const QList<TMagicWord> &entries, bool bUTF8)
 
 void LibraryFile::writeFile(const QString &filename, const QByteArray &bytes)
 {
-    // Unbuffered, and every chunk checked: a buffered QSaveFile that fails
-    // part-way (disk full, file-size limit) drops the error in its flush and
-    // commits the truncated file over the old one.
-    QSaveFile file(filename);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        throw LibraryWriteError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(nativePath(filename), file.errorString()));
-    }
-    const auto writeFailed = [&] {
-        return LibraryWriteError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(nativePath(filename), file.errorString()));
-    };
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0)
-            throw writeFailed();
-        written += count;
-    }
-    if (!file.commit())
-        throw writeFailed();
+    QString error;
+    if (!AtomicFileWriter::write(filename, bytes, &error))
+        throw LibraryWriteError(error);
 }
 
 QString LibraryFile::loadFailureMessage(const QString &errorMessage)

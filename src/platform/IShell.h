@@ -23,7 +23,9 @@ constexpr int NoAssociation = 31;       // no application for the type or scheme
 constexpr int NoAssociatedApp = 1155;
 constexpr int Launched = 42;            // the value a successful launch returns
 
-constexpr bool succeeded(int code) { return code > 32; }
+// Above 32 is success, except 1155: "no application associated" is a
+// failure even though its number is large.
+constexpr bool succeeded(int code) { return code > 32 && code != NoAssociatedApp; }
 }  // namespace ShellCode
 
 // Show commands handed along with a launch (the system's show-window numbers).

@@ -1,6 +1,6 @@
 #include "settings/HistoryFile.h"
 
-#include "settings/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 #include "text/TextCodec.h"
 
 #include <QFile>

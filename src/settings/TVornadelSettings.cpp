@@ -6,7 +6,7 @@
 #include "platform/IDebugOutput.h"
 #include "platform/IPerUserStore.h"
 #include "platform/IScreenInfo.h"
-#include "settings/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 #include "settings/HistoryFile.h"
 #include "text/TextCodec.h"
 

@@ -28,7 +28,9 @@ void TestSystemFacts::userNameComesFromTheEnvironmentFirst_data()
     QTest::addColumn<QString>("expected");
     const passwd *entry = getpwuid(geteuid());
     const QString accountName = entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
-    QTest::newRow("USER wins") << QStringList{"USER=anna", "LOGNAME=bert"} << "anna";
+    QTest::newRow("Username set by hand wins")
+        << QStringList{"Username=carla", "USER=anna", "LOGNAME=bert"} << "carla";
+    QTest::newRow("USER next") << QStringList{"USER=anna", "LOGNAME=bert"} << "anna";
     QTest::newRow("LOGNAME when USER is unset") << QStringList{"LOGNAME=bert"} << "bert";
     QTest::newRow("empty USER counts as unset") << QStringList{"USER=", "LOGNAME=bert"} << "bert";
     QTest::newRow("the account name when neither is set") << QStringList{} << accountName;

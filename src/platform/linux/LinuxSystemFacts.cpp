@@ -42,7 +42,10 @@ QString LinuxSystemFacts::computerNameFrom(const std::optional<QString> &hostNam
 
 QString LinuxSystemFacts::userNameFrom(const QProcessEnvironment &environment)
 {
-    for (const QString &variable : {QStringLiteral("USER"), QStringLiteral("LOGNAME")}) {
+    // "Username" first, as a user moving from Windows may set it on purpose;
+    // USER and LOGNAME are what Linux sessions actually carry.
+    for (const QString &variable :
+         {QStringLiteral("Username"), QStringLiteral("USER"), QStringLiteral("LOGNAME")}) {
         const QString value = environment.value(variable);
         if (!value.isEmpty())
             return value;

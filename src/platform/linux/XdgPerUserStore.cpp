@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -58,8 +58,7 @@ bool writeAtomically(const QString &path, const QByteArray &data)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    return AtomicFileWriter::write(path, data, nullptr);
 }
 
 // A command line as the Run value holds it. The program writes its own path
