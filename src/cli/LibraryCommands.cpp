@@ -1,12 +1,11 @@
 // vornadel-cli library: inspect and convert library, exchange and legacy files.
 
 #include "cli/CliCommand.h"
+#include "cli/OrderedJson.h"
 #include "library/LibraryWriteError.h"
 #include "library/TMagicWordList.h"
 #include "platform/IUserNotifier.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 
 namespace {
@@ -58,25 +57,25 @@ bool fits(const Arguments &args, qsizetype positionalCount, const QStringList &a
                        [&](const QString &flag) { return allowedFlags.contains(flag); });
 }
 
-QJsonObject toJson(const TMagicWord &entry)
+QString toJsonLine(const TMagicWord &entry)
 {
-    return QJsonObject{{QStringLiteral("MagicWord"), entry.MagicWord},
-                       {QStringLiteral("ExeName"), entry.ExeName},
-                       {QStringLiteral("Path"), entry.Path},
-                       {QStringLiteral("Params"), entry.Params},
-                       {QStringLiteral("Notes"), entry.Notes},
-                       {QStringLiteral("GUID"), entry.GUID},
-                       {QStringLiteral("StartMode"), entry.StartMode},
-                       {QStringLiteral("RunAsAdmin"), entry.RunAsAdmin},
-                       {QStringLiteral("RunAsAny"), entry.RunAsAny},
-                       {QStringLiteral("Disable32BitRedir"), entry.Disable32BitRedir},
-                       {QStringLiteral("UseCount"), entry.UseCount}};
+    return orderedJsonLine({{QStringLiteral("MagicWord"), entry.MagicWord},
+                            {QStringLiteral("ExeName"), entry.ExeName},
+                            {QStringLiteral("Path"), entry.Path},
+                            {QStringLiteral("Params"), entry.Params},
+                            {QStringLiteral("Notes"), entry.Notes},
+                            {QStringLiteral("GUID"), entry.GUID},
+                            {QStringLiteral("StartMode"), entry.StartMode},
+                            {QStringLiteral("RunAsAdmin"), entry.RunAsAdmin},
+                            {QStringLiteral("RunAsAny"), entry.RunAsAny},
+                            {QStringLiteral("Disable32BitRedir"), entry.Disable32BitRedir},
+                            {QStringLiteral("UseCount"), entry.UseCount}});
 }
 
 void printEntries(const TMagicWordList &list, QTextStream &out)
 {
     for (const TMagicWord &entry : list)
-        out << QString::fromUtf8(QJsonDocument(toJson(entry)).toJson(QJsonDocument::Compact)) << '\n';
+        out << toJsonLine(entry) << '\n';
     out.flush();
 }
 
