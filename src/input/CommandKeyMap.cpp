@@ -102,8 +102,7 @@ CommandKeyMap::KeyDownResult CommandKeyMap::keyDown(int key, Qt::KeyboardModifie
         showContainsSuggestions(result.actions);
         consumed();
     } else if (key == Qt::Key_K && m.exactlyCtrl()) {
-        m_line.setTextCaretAtEnd(m_services.expandCommandText ? m_services.expandCommandText(m_line.text())
-                                                              : m_line.text());
+        expandLine();
         consumed();
     } else if (key == Qt::Key_M && m.exactlyAlt()) {
         showSuggestions(CompletionSource::MagicWords, true, result.actions);
@@ -149,7 +148,15 @@ CommandKeyMap::KeyDownResult CommandKeyMap::keyDown(int key, Qt::KeyboardModifie
     return result;
 }
 
-bool CommandKeyMap::rowSixteen(int key, Qt::KeyboardModifiers modifiers, KeyDownResult &result)
+void CommandKeyMap::expandLine()
+{
+    const QString expanded = m_services.expandCommandText ? m_services.expandCommandText(m_line.text())
+                                                          : m_line.text();
+    // An expansion too long to be used comes back empty; the line is kept then.
+    m_line.setTextCaretAtEnd(expanded.isEmpty() ? m_line.text() : expanded);
+}
+
+void CommandKeyMap::rowSixteen(int key, Qt::KeyboardModifiers modifiers, KeyDownResult &result)
 {
     const Modifiers m(modifiers);
     if (key == Qt::Key_F1 && m_services.runCommandLine)
@@ -158,10 +165,10 @@ bool CommandKeyMap::rowSixteen(int key, Qt::KeyboardModifiers modifiers, KeyDown
         key = Qt::Key_Up;
     if (key == Qt::Key_F4 && m.alt) {
         result.consumed = true;  // the window is not closed by Alt+F4
-        return true;
+        return;
     }
     if (isEnter(key) || isKeypadDivide(key, m) || isFunctionKey(key))
-        return false;
+        return;
 
     if (key == Qt::Key_A && m.exactlyCtrl()) {
         m_swallow = true;
@@ -189,7 +196,6 @@ bool CommandKeyMap::rowSixteen(int key, Qt::KeyboardModifiers modifiers, KeyDown
             m_history.older(m_line);
         result.consumed = true;
     }
-    return result.consumed;
 }
 
 CommandKeyMap::KeyPressResult CommandKeyMap::keyPress(const QString &typed)

@@ -73,7 +73,8 @@ public:
     bool dialogKey(int key, Qt::KeyboardModifiers modifiers, CommandBoxActions &actions);
     // e_CmdMouseDown: the middle button runs the line and empties the box.
     CommandBoxActions mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-    // e_CmdChange.
+    // e_CmdChange, for the user's own edits (the map's changes carry their
+    // own width actions).
     CommandBoxActions textChanged() const;
     // FormMouseWheelUp / FormMouseWheelDown: history Older / Newer.
     void wheel(bool up);
@@ -101,7 +102,8 @@ private:
     void showContainsSuggestions(CommandBoxActions &actions);
     void convertSlashes(QChar from, QChar to);
     void setLineToTypedPart();
-    bool rowSixteen(int key, Qt::KeyboardModifiers modifiers, KeyDownResult &result);
+    void rowSixteen(int key, Qt::KeyboardModifiers modifiers, KeyDownResult &result);
+    void expandLine();
     CompletionSources sources() const;
 
     CommandBoxText &m_line;
