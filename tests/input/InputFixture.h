@@ -47,9 +47,12 @@ struct InputFixture {
         };
     }
 
-    // "$VDPATH$" and %HOME%, enough to see that expansion was applied.
+    // "$VDPATH$" and %HOME%, enough to see that expansion was applied;
+    // %HUGE% stands for an expansion too long to use (it comes back empty).
     static QString expand(const QString &text)
     {
+        if (text.contains(QStringLiteral("%HUGE%")))
+            return QString();
         QString expanded = text;
         expanded.replace(QStringLiteral("$VDPATH$"), QStringLiteral("/opt/vornadel"), Qt::CaseInsensitive);
         expanded.replace(QStringLiteral("%HOME%"), QStringLiteral("/home/u"));

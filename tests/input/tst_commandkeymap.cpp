@@ -86,6 +86,8 @@ void TestCommandKeyMap::editingKeys_data()
 
     QTest::newRow("Ctrl+K expands the line, caret at the end")
         << "$vdpath$/x" << 0 << 0 << "" << int(Qt::Key_K) << ctrl << "/opt/vornadel/x" << 15 << 0 << true << true;
+    QTest::newRow("Ctrl+K keeps a line whose expansion is too long to use")
+        << "x %HUGE%" << 0 << 0 << "" << int(Qt::Key_K) << ctrl << "x %HUGE%" << 8 << 0 << true << true;
     QTest::newRow("Ctrl+Alt+K is not exactly Ctrl and leaves the line")
         << "$VDPATH$" << 0 << 0 << "" << int(Qt::Key_K) << (ctrl | alt) << "$VDPATH$" << 0 << 0 << false << false;
     QTest::newRow("Ctrl+T swaps the last two words")
