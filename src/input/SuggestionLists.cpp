@@ -3,6 +3,8 @@
 #include "input/FileSystemSource.h"
 #include "input/TextOrder.h"
 
+#include <QStringMatcher>
+
 namespace SuggestionLists {
 
 namespace {
@@ -57,7 +59,8 @@ QStringList PrefixList(const QString &line, std::int32_t offers, const Completio
 
 QStringList ContainsList(const QString &line, const CompletionSources &sources)
 {
-    const auto containsLine = [&](const QString &text) { return text.contains(line, Qt::CaseInsensitive); };
+    const QStringMatcher matcher(line, Qt::CaseInsensitive);  // built once for the long history
+    const auto containsLine = [&](const QString &text) { return matcher.indexIn(text) >= 0; };
     QStringList found;
     addHistory(found, sources.history, containsLine);
     for (const TMagicWord &entry : sources.library) {
