@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Vornadel and runs every test: the normal build with all tests (the
 # end-to-end ones inside a throw-away X desktop), the core tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the background-search tests
+# under ThreadSanitizer, and a short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -20,6 +21,13 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORNADEL_CORE_ONLY=
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -L core --timeout 300
+
+echo "== thread-sanitizer build (background searches)"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORNADEL_CORE_ONLY=ON -DVORNADEL_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" >/dev/null
+tsan_targets=$(ctest --test-dir build-tsan -L tsan -N | awk '/Test +#/ {print $3}')
+cmake --build build-tsan -j "$jobs" --target $tsan_targets
+ctest --test-dir build-tsan --output-on-failure -L tsan --timeout 300
 
 if command -v clang++ >/dev/null; then
   echo "== fuzzing (briefly)"
