@@ -62,6 +62,12 @@ CommandBox::~CommandBox()
         m_completer->waitForSearches();
 }
 
+void CommandBox::waitForCompletion()
+{
+    if (m_completer)
+        m_completer->waitForSearches();
+}
+
 void CommandBox::historyWheel(bool up)
 {
     pullFromEdit();
@@ -126,6 +132,9 @@ void CommandBox::keyPressEvent(QKeyEvent *event)
     }
     const QString before = text();
     QLineEdit::keyPressEvent(event);
+    // F1 already ran "help"; passed on to the window it would run twice.
+    if (event->key() == Qt::Key_F1)
+        event->accept();
     pullFromEdit();
     if (text() != before)
         perform(m_keyMap.textChanged());

@@ -40,6 +40,9 @@ public:
     CommandKeyMap &keyMap() { return m_keyMap; }
     AutoCompleter *completer() const { return m_completer.get(); }
 
+    // Blocks until running completion searches have ended. The owner calls it
+    // before the expansion function handed in (its engine) goes away.
+    void waitForCompletion();
     // FormMouseWheelUp / FormMouseWheelDown of the owner window.
     void historyWheel(bool up);
     // The popup menu's "&Paste".

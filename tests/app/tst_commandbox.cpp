@@ -19,6 +19,7 @@ private slots:
     void keysReachTheModelAndItsLineShows_data();
     void keysReachTheModelAndItsLineShows();
     void escapeNarrowsTheBoxAndTheNextKeyRestoresIt();
+    void f1RunsHelpOnceAndKeepsTheLine();
     void failedHistoryEntryShowsRedUntilTheUserTypes();
     void ownersTextColourIsKeptAsTheNormalColour();
     void suggestionMenuDoublesAmpersandsAndPutsTheChoiceBack();
@@ -141,6 +142,31 @@ void TestCommandBox::escapeNarrowsTheBoxAndTheNextKeyRestoresIt()
     s.box->setPreviousWindowRemembered(true);
     QTest::keyClick(s.box, Qt::Key_Escape);
     QCOMPARE(back.size(), 1);
+}
+
+// Counts the key presses that reach a widget (passed on by a child too).
+class KeyCounter : public QObject {
+public:
+    int keys = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++keys;
+        return false;
+    }
+};
+
+void TestCommandBox::f1RunsHelpOnceAndKeepsTheLine()
+{
+    Setup s;
+    KeyCounter window;
+    s.window.installEventFilter(&window);
+    s.set(QStringLiteral("ls"), 2);
+    QTest::keyClick(s.box, Qt::Key_F1);
+    QCOMPARE(s.fixture.runs.size(), 1);
+    QCOMPARE(s.fixture.runs.at(0).line, QStringLiteral("help"));
+    s.verifyShown(QStringLiteral("ls"), 2, 0);
+    QCOMPARE(window.keys, 0);
 }
 
 void TestCommandBox::failedHistoryEntryShowsRedUntilTheUserTypes()
