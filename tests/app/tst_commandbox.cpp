@@ -9,6 +9,7 @@
 #include "support/FakeClipboard.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,6 +26,8 @@ private slots:
     void suggestionMenuDoublesAmpersandsAndPutsTheChoiceBack();
     void applicationMenuShowsCommandsAndRunsTheChoice();
     void middleButtonRunsTheLineAndEmptiesTheBox();
+    void altSpaceAndCtrlTabAskTheWindow();
+    void filePickerInsertsTheChosenFilesQuoted();
     void wheelWalksTheHistory();
     void changesFromOutsideReachTheModel();
     void typedPrefixGetsAProposalThatTabAcceptsInPart();
@@ -270,6 +273,34 @@ void TestCommandBox::middleButtonRunsTheLineAndEmptiesTheBox()
     QCOMPARE(s.fixture.runs.at(0).line, QStringLiteral("ls -l"));
     QVERIFY(s.fixture.runs.at(0).record);
     s.verifyShown(QString(), 0, 0);
+}
+
+void TestCommandBox::altSpaceAndCtrlTabAskTheWindow()
+{
+    Setup s;
+    QSignalSpy popup(s.box, &CommandBox::popupMenuRequested);
+    QSignalSpy jot(s.box, &CommandBox::focusJotOrSetupRequested);
+    s.set(QStringLiteral("abc"), 1);
+    QTest::keyClick(s.box, Qt::Key_Space, Qt::AltModifier);
+    QTest::keyClick(s.box, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(popup.size(), 1);
+    QCOMPARE(jot.size(), 1);
+    s.verifyShown(QStringLiteral("abc"), 1, 0);
+}
+
+void TestCommandBox::filePickerInsertsTheChosenFilesQuoted()
+{
+    Setup s;
+    s.set(QStringLiteral("edit X"), 5, 1);
+    QTest::keyClick(s.box, Qt::Key_F, Qt::ControlModifier);
+    auto *dialog = s.window.findChild<QFileDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), CommandBox::kFilePickerTitle);
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+    QVERIFY(dialog->testOption(QFileDialog::DontResolveSymlinks));
+    emit dialog->filesSelected({QStringLiteral("/tmp/a b.txt"), QStringLiteral("/tmp/c")});
+    s.verifyShown(QStringLiteral("edit \"/tmp/a b.txt\" \"/tmp/c\" "), 29, 0);
+    dialog->reject();
 }
 
 void TestCommandBox::wheelWalksTheHistory()
