@@ -5,7 +5,7 @@ vornadel_fuzz(fuzz_settings
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_settings.cpp
           ${CMAKE_SOURCE_DIR}/src/settings/TVornadelSettings.cpp
           ${CMAKE_SOURCE_DIR}/src/settings/HistoryFile.cpp
-          ${CMAKE_SOURCE_DIR}/src/settings/AtomicFileWriter.cpp
+          ${CMAKE_SOURCE_DIR}/src/platform/AtomicFileWriter.cpp
           ${CMAKE_SOURCE_DIR}/src/library/IniFile.cpp
           ${CMAKE_SOURCE_DIR}/src/library/IniQuoting.cpp
           ${CMAKE_SOURCE_DIR}/src/text/TextCodec.cpp
