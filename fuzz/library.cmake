@@ -8,6 +8,7 @@ vornadel_fuzz(fuzz_library
           ${CMAKE_SOURCE_DIR}/src/library/LibraryFile.cpp
           ${CMAKE_SOURCE_DIR}/src/library/TMagicWord.cpp
           ${CMAKE_SOURCE_DIR}/src/library/TMagicWordList.cpp
+          ${CMAKE_SOURCE_DIR}/src/platform/AtomicFileWriter.cpp
           ${CMAKE_SOURCE_DIR}/src/text/TextCodec.cpp
   LIBS Qt6::Core)
 target_include_directories(fuzz_library PRIVATE ${CMAKE_SOURCE_DIR}/src)

@@ -36,7 +36,7 @@ if command -v clang++ >/dev/null; then
   cmake --build build-fuzz -j "$jobs"
   seconds=${VORNADEL_FUZZ_SECONDS:-20}
   for target in build-fuzz/fuzz/fuzz_*; do
-    [[ -x "$target" ]] || continue
+    [[ -f "$target" && -x "$target" ]] || continue
     name=$(basename "$target")
     corpus="$root/build-fuzz/corpus/$name"
     mkdir -p "$corpus"
