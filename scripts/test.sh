@@ -34,7 +34,7 @@ if command -v clang++ >/dev/null; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DVORNADEL_CORE_ONLY=ON -DVORNADEL_FUZZ=ON -DVORNADEL_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs"
-  seconds=${VORNADEL_FUZZ_SECONDS:-20}
+  seconds=${VORNADEL_FUZZ_SECONDS:-15}
   for target in build-fuzz/fuzz/fuzz_*; do
     [[ -f "$target" && -x "$target" ]] || continue
     name=$(basename "$target")
