@@ -2,6 +2,7 @@
 // through the calculator, for scripts and for checking an expression.
 
 #include "cli/CliCommand.h"
+#include "cli/CliFormatSettings.h"
 #include "engine/Calculator.h"
 #include "text/FormatSettings.h"
 #include "text/TextCodec.h"
@@ -44,42 +45,9 @@ QString parseOptions(const QStringList &args, CalcOptions &options)
     return {};
 }
 
-bool isKnownLocale(const QString &name)
-{
-    const QLocale locale(name);
-    return locale.language() != QLocale::C || name == QLatin1String("C") || name == QLatin1String("POSIX");
-}
-
-// Chooses the number format; on failure writes the message and sets exitCode.
 std::optional<FormatSettings> loadFormatSettings(const CalcOptions &options, CliIo &io, int &exitCode)
 {
-    if (options.localeName) {
-        if (!isKnownLocale(*options.localeName)) {
-            io.err << "vornadel-cli: unknown locale '" << *options.localeName << "'\n";
-            exitCode = CliExit::Usage;
-            return std::nullopt;
-        }
-        return FormatSettings::fromLocale(QLocale(*options.localeName));
-    }
-    if (!options.formatSettingsFile)
-        return FormatSettings::fromLocale(QLocale::system());
-    QFile file(*options.formatSettingsFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        io.err << "vornadel-cli: cannot read " << *options.formatSettingsFile << ": " << file.errorString() << "\n";
-        exitCode = CliExit::Failure;
-        return std::nullopt;
-    }
-    const TextCodec::Decoded decoded = TextCodec::decode(file.readAll(), TextCodec::NoMarkRule::Utf8);
-    QString error;
-    FormatSettings settings = FormatSettings::fromKeyValueText(decoded.text, &error);
-    if (!decoded.ok)
-        error = decoded.errorMessage;
-    if (!error.isEmpty()) {
-        io.err << "vornadel-cli: " << *options.formatSettingsFile << ": " << error << "\n";
-        exitCode = CliExit::Failure;
-        return std::nullopt;
-    }
-    return settings;
+    return loadCliFormatSettings(options.localeName, options.formatSettingsFile, io, exitCode);
 }
 
 // The expression the command box hands to the calculator for a typed line:

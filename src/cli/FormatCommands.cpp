@@ -2,6 +2,7 @@
 // expansion at a chosen instant, for scripts and for checking a pattern.
 
 #include "cli/CliCommand.h"
+#include "cli/CliFormatSettings.h"
 #include "engine/DisplayString.h"
 #include "platform/IClock.h"
 #include "platform/IPerUserStore.h"
@@ -78,43 +79,9 @@ std::optional<QDateTime> parseInstant(const QString &text)
     return instant;
 }
 
-bool isKnownLocale(const QString &name)
-{
-    const QLocale locale(name);
-    return locale.language() != QLocale::C || name == QLatin1String("C") || name == QLatin1String("POSIX");
-}
-
-// Chooses the format settings; on failure writes the message and returns
-// empty with `exitCode` set.
 std::optional<FormatSettings> loadFormatSettings(const FormatOptions &options, CliIo &io, int &exitCode)
 {
-    if (options.localeName) {
-        if (!isKnownLocale(*options.localeName)) {
-            io.err << "vornadel-cli: unknown locale '" << *options.localeName << "'\n";
-            exitCode = CliExit::Usage;
-            return std::nullopt;
-        }
-        return FormatSettings::fromLocale(QLocale(*options.localeName));
-    }
-    if (!options.formatSettingsFile)
-        return FormatSettings::fromLocale(QLocale::system());
-    QFile file(*options.formatSettingsFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        io.err << "vornadel-cli: cannot read " << *options.formatSettingsFile << ": " << file.errorString() << "\n";
-        exitCode = CliExit::Failure;
-        return std::nullopt;
-    }
-    const TextCodec::Decoded decoded = TextCodec::decode(file.readAll(), TextCodec::NoMarkRule::Utf8);
-    QString error;
-    FormatSettings settings = FormatSettings::fromKeyValueText(decoded.text, &error);
-    if (!decoded.ok)
-        error = decoded.errorMessage;
-    if (!error.isEmpty()) {
-        io.err << "vornadel-cli: " << *options.formatSettingsFile << ": " << error << "\n";
-        exitCode = CliExit::Failure;
-        return std::nullopt;
-    }
-    return settings;
+    return loadCliFormatSettings(options.localeName, options.formatSettingsFile, io, exitCode);
 }
 
 // ---- display: the services the settings object needs, reduced to what a

@@ -6,6 +6,7 @@
 // temporary copy).
 
 #include "cli/CliCommand.h"
+#include "cli/CliFormatSettings.h"
 #include "engine/CommandEngine.h"
 #include "engine/DynamicInputModel.h"
 #include "engine/IEngineHost.h"
@@ -178,44 +179,9 @@ QString parseOptions(const QStringList &args, RunOptions &options)
     return {};
 }
 
-bool isKnownLocale(const QString &name)
-{
-    const QLocale locale(name);
-    return locale.language() != QLocale::C || name == QLatin1String("C") || name == QLatin1String("POSIX");
-}
-
-// The calculator's number format; on failure writes the message and returns
-// nothing with `exitCode` set.
 std::optional<FormatSettings> loadFormatSettings(const RunOptions &options, CliIo &io, int &exitCode)
 {
-    if (options.localeName) {
-        if (!isKnownLocale(*options.localeName)) {
-            io.err << "vornadel-cli run: unknown locale '" << *options.localeName << "'\n";
-            exitCode = CliExit::Usage;
-            return std::nullopt;
-        }
-        return FormatSettings::fromLocale(QLocale(*options.localeName));
-    }
-    if (!options.formatSettingsFile)
-        return FormatSettings::fromLocale(QLocale::system());
-    QFile file(*options.formatSettingsFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        io.err << "vornadel-cli run: cannot read " << *options.formatSettingsFile << ": " << file.errorString()
-               << "\n";
-        exitCode = CliExit::Failure;
-        return std::nullopt;
-    }
-    const TextCodec::Decoded decoded = TextCodec::decode(file.readAll(), TextCodec::NoMarkRule::Utf8);
-    QString error;
-    FormatSettings settings = FormatSettings::fromKeyValueText(decoded.text, &error);
-    if (!decoded.ok)
-        error = decoded.errorMessage;
-    if (!error.isEmpty()) {
-        io.err << "vornadel-cli run: " << *options.formatSettingsFile << ": " << error << "\n";
-        exitCode = CliExit::Failure;
-        return std::nullopt;
-    }
-    return settings;
+    return loadCliFormatSettings(options.localeName, options.formatSettingsFile, io, exitCode);
 }
 
 // ---- Services for loading the data folder ---------------------------------
