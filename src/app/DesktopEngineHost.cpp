@@ -1,6 +1,7 @@
 #include "app/DesktopEngineHost.h"
 
 #include "app/AppStrings.h"
+#include "app/CommandBox.h"
 #include "app/TMain.h"
 #include "engine/DynamicInputModel.h"
 #include "platform/IUserNotifier.h"

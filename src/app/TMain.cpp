@@ -1,11 +1,13 @@
 #include "app/TMain.h"
 
 #include "app/AppStrings.h"
+#include "app/CommandBox.h"
 #include "app/DesktopEngineHost.h"
 #include "app/ExchangeFileImport.h"
 #include "app/InstanceCommand.h"
 #include "app/StripHitTest.h"
 #include "app/StripPlacement.h"
+#include "app/StripStacking.h"
 #include "app/StripStyle.h"
 #include "app/TrayTip.h"
 #include "engine/CommandEngine.h"
@@ -34,12 +36,14 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
+#include <QWheelEvent>
 #include <QWindow>
+#include <QtMath>
 #include <exception>
 
 namespace {
@@ -53,12 +57,6 @@ constexpr int kLabelTop = 2;
 constexpr int kLabelGap = 2;
 constexpr int kSizerWidth = 10;
 const QString kHeightSample = QStringLiteral("Wg!");
-
-KeyState keyStateOf(Qt::KeyboardModifiers modifiers)
-{
-    return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
-            modifiers.testFlag(Qt::AltModifier)};
-}
 
 // A desktop start-up id ends in "_TIME<X server time>" when the launcher
 // knew the time of the click or key that started us.
@@ -100,7 +98,10 @@ TMain::TMain(Services services, QWidget *parent)
       m_reactions(
           services.context.services().debug,
           [this](const QString &word, const QString &data) { return RunEventWord(word, data); },
-          [this] { m_engine->SetEnvironment(QProcessEnvironment::systemEnvironment()); })
+          [this] {
+              const QMutexLocker lock(&m_expansionLock);
+              m_engine->SetEnvironment(QProcessEnvironment::systemEnvironment());
+          })
 {
     setWindowTitle(AppStrings::kApplicationTitle);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -117,14 +118,24 @@ TMain::TMain(Services services, QWidget *parent)
         label->move(kDateLabelLeft, kLabelTop);
     }
 
-    e_Cmd = new QLineEdit(this);
-    e_Cmd->setFrame(false);
-    e_Cmd->setMaxLength(kCommandBoxMaxLength);
+    e_Cmd = new CommandBox(CommandKeyMap::Services{services.context, services.clipboard,
+                                                   services.context.services().store,
+                                                   [this](const QString &line, bool record, bool quiet, KeyState keys) {
+                                                       return RunCommandLine(line, record, quiet, keys);
+                                                   },
+                                                   [this](const QString &text) { return ExpandCommandText(text); }},
+                           this);
     e_Cmd->setAutoFillBackground(true);
     e_Cmd->setContextMenuPolicy(Qt::NoContextMenu);
     e_Cmd->move(kCommandBoxLeft, kCommandBoxTop);
     e_Cmd->hide();
     e_Cmd->installEventFilter(this);
+    connect(e_Cmd, &CommandBox::popupMenuRequested, this, [this] { mnu_Popup->popup(mapToGlobal(QPoint(0, 0))); });
+    connect(e_Cmd, &CommandBox::previousWindowRequested, this, [this] {
+        if (m_previousForeground != 0)
+            m_services.activator.forceForeground(m_previousForeground, 0);
+    });
+    connect(e_Cmd, &CommandBox::desktopFocusRequested, this, &TMain::ByeUser);
 
     mnu_Popup = new QMenu(this);
     QAction *mi_Exit = mnu_Popup->addAction(AppStrings::kExitMenuItem);
@@ -157,6 +168,15 @@ TMain::~TMain()
     DoShutdown();
     m_debug.trace(AppStrings::kTraceFormDestroyExit);
     m_services.context.setMainWindowPlacementSource({});
+    // Completion searches expand through the engine, which goes before the
+    // box (a child widget) does.
+    e_Cmd->waitForCompletion();
+}
+
+QString TMain::ExpandCommandText(const QString &text)
+{
+    const QMutexLocker lock(&m_expansionLock);
+    return m_engine->ExpandCommandText(text);
 }
 
 TVornadelSettings *TMain::settings() const
@@ -366,8 +386,10 @@ void TMain::HandleHotkey(int id, quint32 timestamp)
     if (id != HotkeyRegistration::kBringUpId)
         return;
     const quintptr foreground = m_services.activator.foregroundWindow();
-    if (foreground != 0 && foreground != winId())
+    if (foreground != 0 && foreground != winId()) {
         m_previousForeground = foreground;
+        e_Cmd->setPreviousWindowRemembered(true);
+    }
     if (s->bChaseCursor) {
         const QPoint at = StripPlacement::ChaseCursor(QCursor::pos(), height());
         move(at);
@@ -557,13 +579,41 @@ void TMain::SetWindowRegion()
     if (!s)
         return;
     QRegion region = LinuxWindowBehaviour::roundedRegion(size(), s->MainCornerRounding);
-    if (m_ghost && m_background == kColorKey) {
-        QImage image(size(), QImage::Format_RGB32);
-        render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        const QColor key = StripStyle::ColorFromRef(kColorKey);
-        region &= LinuxWindowBehaviour::regionWithoutColour(image, key.rgb());
-    }
+    if (m_ghost && m_background == kColorKey)
+        region &= LinuxWindowBehaviour::regionWithoutColour(ghostCoverage(), ghostKeyRgb());
     setMask(region);
+}
+
+QRgb TMain::ghostKeyRgb()
+{
+    return StripStyle::ColorFromRef(kColorKey).rgb();
+}
+
+// The strip as drawn at the screen's resolution, reduced to one pixel per
+// mask unit (the mask is in device-independent pixels): a unit keeps the
+// key colour only when every screen pixel in it does, so on a high-DPI
+// screen no edge of the sharply drawn text is cut off.
+QImage TMain::ghostCoverage()
+{
+    const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
+    QImage drawn(QSize(qCeil(width() * ratio), qCeil(height() * ratio)), QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(ratio);
+    render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (ratio == 1.0)
+        return drawn;
+    const QRgb key = ghostKeyRgb() | 0xFF000000u;
+    QImage coverage(size(), QImage::Format_RGB32);
+    coverage.fill(key);
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        const int unitY = std::min(int(y / ratio), coverage.height() - 1);
+        auto *target = reinterpret_cast<QRgb *>(coverage.scanLine(unitY));
+        for (int x = 0; x < drawn.width(); ++x) {
+            if ((line[x] | 0xFF000000u) != key)
+                target[std::min(int(x / ratio), coverage.width() - 1)] = 0xFF000000u;
+        }
+    }
+    return coverage;
 }
 
 int TMain::SetWidth(int newWidth)
@@ -727,7 +777,7 @@ void TMain::reassertStayOnTopIfDue()
     const TVornadelSettings &s = *settings();
     if (!s.bStayOnTop || !s.bAggressiveStayOnTop || !isVisible() || isActiveWindow())
         return;
-    if (m_services.screenSaver.isRunning())
+    if (m_services.screenSaver.isRunning() || m_stacking.IsTopOfStack(winId()))
         return;
     LinuxWindowBehaviour::reassertStayOnTop(windowHandle());
 }
@@ -901,35 +951,32 @@ void TMain::contextMenuEvent(QContextMenuEvent *event)
         mnu_Popup->popup(event->globalPos());
 }
 
+// FormMouseWheelUp / FormMouseWheelDown: history recall in the box.
+void TMain::wheelEvent(QWheelEvent *event)
+{
+    const int turn = event->angleDelta().y();
+    if (turn != 0 && !bShuttingDown())
+        e_Cmd->historyWheel(turn > 0);
+    event->accept();
+}
+
+// FormHelp: F1 on the strip asks for the help pages.
+void TMain::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        RunCommandLine(QStringLiteral("help"), true, false);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 // ---- The command box --------------------------------------------------------
 
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == e_Cmd && event->type() == QEvent::KeyPress)
-        return handleCommandBoxKey(static_cast<QKeyEvent *>(event));
     if (watched == e_Cmd && event->type() == QEvent::ContextMenu) {
         contextMenuEvent(static_cast<QContextMenuEvent *>(event));
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool TMain::handleCommandBoxKey(QKeyEvent *event)
-{
-    restoreCommandBoxWidth();
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const QString line = e_Cmd->text();
-        if (RunCommandLine(line, true, false, keyStateOf(event->modifiers())) && !bShuttingDown())
-            e_Cmd->clear();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        if (m_previousForeground != 0)
-            m_services.activator.forceForeground(m_previousForeground, 0);
-        else
-            ByeUser();
-        return true;
-    }
-    return false;
 }

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "app/AlertFlash.h"
+#include "app/CommandBox.h"
 #include "app/HotkeyRegistration.h"
 #include "app/Housekeeping.h"
 #include "app/HoverCountdown.h"
 #include "app/ShutdownSequence.h"
+#include "app/StripStacking.h"
 #include "app/SystemEventReactions.h"
 #include "engine/KeyState.h"
 #include "platform/InstanceMessage.h"
 #include "windows/Tfrm_Parameters.h"
 
+#include <QImage>
+#include <QMutex>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -34,7 +38,6 @@ class ISystemEvents;
 class ISystemInfo;
 class IUserNotifier;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QSystemTrayIcon;
 class TVornadelSettings;
@@ -82,7 +85,6 @@ public:
     static constexpr std::uint32_t kColorKey = 16;
     static constexpr int kMinimumWidth = 30;
     static constexpr int kNarrowCommandBoxWidth = 12;
-    static constexpr int kCommandBoxMaxLength = 8192;
     static constexpr int kGeneralIntervalMs = 500;
     static constexpr int kAlertFlashIntervalMs = 100;
     // How long the bring-up hotkey waits for the desktop to activate the
@@ -103,6 +105,8 @@ public:
     // objects only afterwards.
     bool RunCommandLine(const QString &line, bool recordInHistory, bool quiet, KeyState keys = {});
     bool RunEventWord(const QString &word, const QString &data);
+    // ExpandCommandText of the engine; any thread (completion searches).
+    QString ExpandCommandText(const QString &text);
     // A start's command (this one's own, or a second start's): an exchange
     // file is imported, anything else is run; bringToFront then shows the
     // strip as the bring-up hotkey does.
@@ -143,7 +147,7 @@ public:
     // The tray icon was clicked (left or right button released).
     void TrayIconClicked();
 
-    QLineEdit *e_Cmd;
+    CommandBox *e_Cmd;
     QLabel *lbl_time;
     QLabel *lbl_date;
     QMenu *mnu_Popup;
@@ -165,6 +169,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -176,7 +182,6 @@ private:
     void onClipboardChanged();
     void onEnvironmentRefreshed(const QStringList &changedNames);
     void onDisplayChanged(int bitsPerPixel, int width, int height);
-    bool handleCommandBoxKey(QKeyEvent *event);
     void restoreCommandBoxWidth();
     void prepareCommandBox(quint32 timestamp);
     void onActivationWaitOver();
@@ -186,7 +191,8 @@ private:
     void paintFlashColour(std::optional<std::uint32_t> colour);
     void RefreshDisplay();
     void layoutLabels();
-    void updateGhostMask();
+    QImage ghostCoverage();
+    static QRgb ghostKeyRgb();
     void reassertStayOnTopIfDue();
     void ensureTrayIcon();
     void removeTrayIcon();
@@ -210,6 +216,8 @@ private:
     QPointer<Tfrm_Parameters> m_frmParameters;
     QSystemTrayIcon *m_tray = nullptr;
     QTimer m_activationWait;
+    StripStacking m_stacking;
+    QMutex m_expansionLock;
 
     std::uint32_t m_background = 0;
     bool m_ghost = false;

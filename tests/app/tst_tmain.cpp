@@ -73,6 +73,7 @@ private slots:
     void aSecondStartsCommandIsRunImportedOrBringsTheStripUp();
     void theStripIsDraggedAndResizedUnlessLocked_data();
     void theStripIsDraggedAndResizedUnlessLocked();
+    void f1OnTheStripAsksForHelp();
 };
 
 void TestTMain::startUpFillsTheStripAndRunsTheStartupWordFirst()
@@ -172,6 +173,8 @@ void TestTMain::losingTheFocusReturnsToTheIdleStrip()
     QCOMPARE(main.ghostOn(), ghost);
     if (ghost) {
         QCOMPARE(main.backgroundColor(), TMain::kColorKey);
+        // The text stays, the background around it goes.
+        QVERIFY(!main.mask().isEmpty());
         QVERIFY(!main.mask().contains(QPoint(main.width() - 20, main.height() / 2)));
     } else {
         QCOMPARE(main.windowOpacity(), qreal(100) / 255);
@@ -399,6 +402,14 @@ void TestTMain::theStripIsDraggedAndResizedUnlessLocked()
     sendMouse(main, QEvent::MouseMove, QPoint(width + 38, 5), Qt::LeftButton);
     sendMouse(main, QEvent::MouseButtonRelease, QPoint(width + 38, 5), Qt::NoButton);
     QCOMPARE(main.width(), locked ? width : width + 40);
+}
+
+void TestTMain::f1OnTheStripAsksForHelp()
+{
+    AppFixture app;
+    TMain &main = app.create();
+    QTest::keyClick(&main, Qt::Key_F1);
+    QCOMPARE(app.launchedFiles(), QStringList{"https://www.vornadel.org/help/"});
 }
 
 QTEST_MAIN(TestTMain)

@@ -17,7 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
+#include <vector>
 #include <sys/types.h>
 
 namespace {
@@ -234,6 +237,7 @@ private slots:
     void theDynamicInputPromptAsksForTheMissingText();
     void aSecondStartHandsOverItsCommandAndQuitSaves();
     void sigtermSavesOnce();
+    void simultaneousStartsLeaveOneInstance();
     void killDuringTheExitSaveNeverLeavesADamagedFile();
 };
 
@@ -310,6 +314,38 @@ void TestDesktop::sigtermSavesOnce()
     QCOMPARE(historyOf(sandbox), QStringList{"probe before the signal"});
     QCOMPARE(sandbox.stderrText().count("Vornadel::SaveSettings:Enter"), 1);
     QCOMPARE(sandbox.stderrText().count("Vornadel::DoFreeStuff:Exit"), 1);
+}
+
+void TestDesktop::simultaneousStartsLeaveOneInstance()
+{
+    Sandbox sandbox;
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < 4; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(sandbox.environment());
+        process->setStandardErrorFile(sandbox.stderrPath(), QIODevice::Append);
+        starts.push_back(std::move(process));
+    }
+    for (auto &process : starts)
+        process->start(QStringLiteral(VORNADEL_PROGRAM), {});
+    // The later starts hand over (nothing) and end; one instance stays.
+    const auto stillRunning = [&starts] {
+        return int(std::count_if(starts.begin(), starts.end(),
+                                 [](const auto &p) { return p->state() != QProcess::NotRunning; }));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(stillRunning(), 1, kActionTimeoutMs);
+    QTest::qWait(500);
+    int running = 0;
+    for (auto &process : starts) {
+        if (process->state() != QProcess::NotRunning) {
+            ++running;
+            process->terminate();
+            QVERIFY(process->waitForFinished(kActionTimeoutMs));
+        } else {
+            QCOMPARE(process->exitCode(), 0);
+        }
+    }
+    QCOMPARE(running, 1);
 }
 
 void TestDesktop::killDuringTheExitSaveNeverLeavesADamagedFile()
