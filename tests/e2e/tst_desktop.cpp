@@ -234,6 +234,7 @@ class TestDesktop : public QObject {
 private slots:
     void initTestCase();
     void theHotkeyTypingAndEnterRunTheMagicWord();
+    void aCapturedWinRBringsUpTheBoxToo();
     void theDynamicInputPromptAsksForTheMissingText();
     void aSecondStartHandsOverItsCommandAndQuitSaves();
     void sigtermSavesOnce();
@@ -267,6 +268,17 @@ void TestDesktop::theHotkeyTypingAndEnterRunTheMagicWord()
     QVERIFY(xdotool({"key", "Return"}));
 
     QCOMPARE(sandbox.takeProbeRun(), (QStringList{sandbox.workFolder(), "fixed", "typed", "words"}));
+}
+
+void TestDesktop::aCapturedWinRBringsUpTheBoxToo()
+{
+    Sandbox sandbox;
+    Sandbox::writeFile(sandbox.dataFile(QStringLiteral("Vornadel.ini")), "[General]\r\nGrabWinR=1\r\n");
+    Vornadel vornadel(sandbox);
+    QVERIFY(vornadel.start());
+    QVERIFY(xdotool({"key", "super+r", "type", "--delay", "1", "probe captured"}));
+    QVERIFY(xdotool({"key", "Return"}));
+    QCOMPARE(sandbox.takeProbeRun(), (QStringList{sandbox.workFolder(), "fixed", "captured"}));
 }
 
 void TestDesktop::theDynamicInputPromptAsksForTheMissingText()
