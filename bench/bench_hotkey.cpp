@@ -97,11 +97,16 @@ double measureOnce(IGlobalHotkeys &hotkeys, QLineEdit *box, const std::function<
     if (!waitFor([&] { return other.isActiveWindow() && !box->window()->isActiveWindow(); }))
         return -1;
     ArrivalClock clock;
-    QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+q")});
+    QProcess press;
+    press.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+q")});
     const bool focused = waitFor([&] {
         return clock.sinceKeyPress.isValid() && box->window()->isActiveWindow() && QApplication::focusWidget() == box;
     });
-    return focused ? clock.sinceKeyPress.nsecsElapsed() / 1e9 : -1;
+    const double seconds = focused ? clock.sinceKeyPress.nsecsElapsed() / 1e9 : -1;
+    // The key releases must be done before the next press, or the two
+    // presses' events interleave.
+    press.waitForFinished(kTimeoutMs);
+    return seconds;
 }
 
 // A press that never reached the box counts as zero time and is reported

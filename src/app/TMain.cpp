@@ -435,11 +435,13 @@ void TMain::onActivationWaitOver()
 bool TMain::ForceForegroundWindow(quint32 timestamp)
 {
     raise();
-    if (m_services.activator.forceForeground(winId(), timestamp))
-        return true;
+    const bool asked = m_services.activator.forceForeground(winId(), timestamp);
     const TVornadelSettings *s = settings();
-    if (!s || !s->bAggressiveShowWindow)
-        return false;
+    if (isActiveWindow() || !s || !s->bAggressiveShowWindow)
+        return asked;
+    // The second, stronger attempt: the toolkit's own request, which also
+    // stamps the window with the newest user time it has seen, so window
+    // managers with focus-stealing prevention do not refuse it.
     activateWindow();
     return true;
 }
