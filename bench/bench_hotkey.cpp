@@ -16,11 +16,11 @@
 #include "app/StripStacking.h"
 #include "app/SystemClock.h"
 #include "app/TMain.h"
+#include "platform/SystemFacts.h"
 #include "platform/linux/LinuxForegroundActivator.h"
 #include "platform/linux/LinuxGlobalHotkeys.h"
 #include "platform/linux/LinuxScreenInfo.h"
 #include "platform/linux/LinuxScreenSaver.h"
-#include "platform/SystemFacts.h"
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/XdgPerUserStore.h"
 #include "settings/VornadelContext.h"
@@ -70,14 +70,14 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = kTimeoutMs)
 // before any other filter (the hotkeys' own) sees it: the filter installed
 // last runs first.
 class ArrivalClock : public QAbstractNativeEventFilter {
-public:
+  public:
     ArrivalClock() { QCoreApplication::instance()->installNativeEventFilter(this); }
     ~ArrivalClock() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if (eventType == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_KEY_PRESS
-            && !sinceKeyPress.isValid())
+        if (eventType == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_KEY_PRESS &&
+            !sinceKeyPress.isValid())
             sinceKeyPress.start();
         return false;
     }
@@ -100,7 +100,8 @@ double measureOnce(IGlobalHotkeys &hotkeys, QLineEdit *box, const std::function<
     QProcess press;
     press.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+q")});
     const bool focused = waitFor([&] {
-        return clock.sinceKeyPress.isValid() && box->window()->isActiveWindow() && QApplication::focusWidget() == box;
+        return clock.sinceKeyPress.isValid() && box->window()->isActiveWindow() &&
+               QApplication::focusWidget() == box;
     });
     const double seconds = focused ? clock.sinceKeyPress.nsecsElapsed() / 1e9 : -1;
     // The key releases must be done before the next press, or the two
@@ -111,7 +112,8 @@ double measureOnce(IGlobalHotkeys &hotkeys, QLineEdit *box, const std::function<
 
 // A press that never reached the box counts as zero time and is reported
 // in "timeouts"; the first, unmeasured press maps the windows.
-void report(benchmark::State &state, IGlobalHotkeys &hotkeys, QLineEdit *box, const std::function<void()> &idle)
+void report(benchmark::State &state, IGlobalHotkeys &hotkeys, QLineEdit *box,
+            const std::function<void()> &idle)
 {
     measureOnce(hotkeys, box, idle);
     int timeouts = 0;
@@ -180,11 +182,12 @@ void BM_HotkeyToFocusedBox_Vornadel(benchmark::State &state)
     FakePowerSession power;
     FakeEngineScheduler scheduler;
     SystemFacts facts;
-    TMain main({context, hotkeys, activator, screenSaver, systemEvents, systemInfo, shell, sound, clipboard, power,
-                scheduler, notifier, facts});
+    TMain main({context, hotkeys, activator, screenSaver, systemEvents, systemInfo, shell, sound, clipboard,
+                power, scheduler, notifier, facts});
     main.FormCreate();
     main.show();
-    if (!main.hotkeyRegistration().bringUp || main.hotkeyRegistration().bringUp->modifiers != IGlobalHotkeys::Win) {
+    if (!main.hotkeyRegistration().bringUp ||
+        main.hotkeyRegistration().bringUp->modifiers != IGlobalHotkeys::Win) {
         state.SkipWithError("Win+Q cannot be grabbed");
         return;
     }
@@ -208,7 +211,7 @@ void BM_StayOnTopCheck(benchmark::State &state)
 }
 BENCHMARK(BM_StayOnTopCheck)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

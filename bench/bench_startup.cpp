@@ -39,14 +39,15 @@ constexpr int kHistoryLines = 100000;
 
 // A data folder with the library and the history, written once.
 class DataFolder {
-public:
+  public:
     DataFolder()
     {
         TMagicWordList library;
         QList<TMagicWord> entries;
         for (int i = 0; i < kMagicWords; ++i) {
-            entries.append(NewMagicWord(QStringLiteral("word%1").arg(i), QStringLiteral("/usr/bin/program%1").arg(i),
-                                        {}, i % 5 == 0 ? QStringLiteral("--open \"$W$\"") : QString(),
+            entries.append(NewMagicWord(QStringLiteral("word%1").arg(i),
+                                        QStringLiteral("/usr/bin/program%1").arg(i), {},
+                                        i % 5 == 0 ? QStringLiteral("--open \"$W$\"") : QString(),
                                         i % 3 == 0 ? QStringLiteral("Notes for %1").arg(i) : QString(), 1));
         }
         library.AddAll(entries);
@@ -60,7 +61,7 @@ public:
     QString path() const { return m_dir.path(); }
     QString configHome() const { return m_config.path(); }
 
-private:
+  private:
     QTemporaryDir m_dir;
     QTemporaryDir m_config;
 };
@@ -133,8 +134,8 @@ void BM_IdleGeneralTimerTick(benchmark::State &state)
     FakePowerSession power;
     FakeEngineScheduler scheduler;
     VornadelContext context({store, screen, clock, debug, notifier}, data.path() + "/vornadel");
-    TMain main({context, hotkeys, activator, screenSaver, systemEvents, systemInfo, shell, sound, clipboard, power,
-                scheduler, notifier, facts});
+    TMain main({context, hotkeys, activator, screenSaver, systemEvents, systemInfo, shell, sound, clipboard,
+                power, scheduler, notifier, facts});
     main.FormCreate();
     main.show();
     main.Timer_General.stop();
@@ -145,7 +146,7 @@ void BM_IdleGeneralTimerTick(benchmark::State &state)
 }
 BENCHMARK(BM_IdleGeneralTimerTick)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

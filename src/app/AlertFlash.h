@@ -15,7 +15,7 @@ class VornadelContext;
 // Colours are 0x00BBGGRR. Reads the settings anew on each call and does
 // nothing once they are gone. User-interface thread only.
 class AlertFlash {
-public:
+  public:
     static constexpr int kTicksPerDuration = 5;
 
     explicit AlertFlash(VornadelContext &context);
@@ -33,7 +33,7 @@ public:
     bool running() const { return m_running; }
     int tag() const { return m_tag; }
 
-private:
+  private:
     VornadelContext &m_context;
     int m_tag = 0;
     bool m_running = false;

@@ -12,7 +12,7 @@ class TMain;
 // as cancelled, questions as No, messages go to the debug output.
 // User-interface thread only.
 class DesktopEngineHost : public IEngineHost {
-public:
+  public:
     DesktopEngineHost(TMain &main, IUserNotifier &notifier);
 
     void ZDAlert(std::uint32_t alertColor, int howLong) override;
@@ -42,7 +42,7 @@ public:
                                              const QList<ApplicationChoice> &applications) override;
     std::optional<QString> AskUserName(const QString &file) override;
 
-private:
+  private:
     void tellNotAvailable(const QString &windowName);
 
     TMain &m_main;

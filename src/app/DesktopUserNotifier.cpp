@@ -21,7 +21,7 @@ QMessageBox::Icon boxIcon(DesktopUserNotifier::Icon icon)
     return QMessageBox::Information;
 }
 
-}  // namespace
+} // namespace
 
 DesktopUserNotifier::DesktopUserNotifier(IDebugOutput &debug) : m_debug(debug) {}
 

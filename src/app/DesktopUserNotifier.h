@@ -12,7 +12,7 @@ class QMessageBox;
 // the debug output, questions are answered No, and a box that is open is
 // closed. User-interface thread only.
 class DesktopUserNotifier : public IUserNotifier {
-public:
+  public:
     enum class Icon { Information, Warning, Question };
 
     explicit DesktopUserNotifier(IDebugOutput &debug);
@@ -28,7 +28,7 @@ public:
     void endSession();
     bool sessionEnded() const { return m_sessionEnded; }
 
-private:
+  private:
     int runBox(QMessageBox &box);
 
     IDebugOutput &m_debug;

@@ -22,7 +22,7 @@ TMagicWordList readWorkingList(const QString &path, IUserNotifier &notifier)
     return working;
 }
 
-}  // namespace
+} // namespace
 
 int ImportAll(const QString &path, VornadelContext &context, IUserNotifier &notifier)
 {
@@ -48,4 +48,4 @@ int ImportAll(const QString &path, VornadelContext &context, IUserNotifier &noti
     return working.Count();
 }
 
-}  // namespace ExchangeFileImport
+} // namespace ExchangeFileImport

@@ -18,4 +18,4 @@ namespace ExchangeFileImport {
 // How many MagicWords were added to the library in memory.
 int ImportAll(const QString &path, VornadelContext &context, IUserNotifier &notifier);
 
-}  // namespace ExchangeFileImport
+} // namespace ExchangeFileImport

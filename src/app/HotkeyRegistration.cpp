@@ -11,7 +11,8 @@ namespace HotkeyRegistration {
 namespace {
 
 std::optional<Combination> registerWithFallback(IGlobalHotkeys &hotkeys, int id, Combination wanted,
-                                                bool &failedFlag, IDebugOutput &debug, const QString &failureLine)
+                                                bool &failedFlag, IDebugOutput &debug,
+                                                const QString &failureLine)
 {
     if (hotkeys.registerHotkey(id, wanted.modifiers, wanted.virtualKey))
         return wanted;
@@ -45,14 +46,14 @@ QString keyName(int virtualKey)
     }
 }
 
-}  // namespace
+} // namespace
 
 Result RegisterHotkeys(IGlobalHotkeys &hotkeys, TVornadelSettings &settings, IDebugOutput &debug)
 {
     Result result;
-    result.bringUp = registerWithFallback(hotkeys, kBringUpId,
-                                          {settings.BringUpMod, int(settings.BringUpKey)}, settings.vHotkeyFailed,
-                                          debug, QStringLiteral("Vornadel cannot register BringUp hotkey."));
+    result.bringUp = registerWithFallback(
+        hotkeys, kBringUpId, {settings.BringUpMod, int(settings.BringUpKey)}, settings.vHotkeyFailed, debug,
+        QStringLiteral("Vornadel cannot register BringUp hotkey."));
     result.jot = registerWithFallback(hotkeys, kJotId, {settings.BringUpJotMod, int(settings.BringUpJotKey)},
                                       settings.bUsingWinShiftJ, debug,
                                       QStringLiteral("Cannot register default jotkey"));
@@ -64,7 +65,8 @@ bool CaptureWinKeys(IGlobalHotkeys &hotkeys, const TVornadelSettings &settings, 
     const bool wanted = settings.bGrabWinQ || settings.bGrabWinR || settings.bGrabWinSpace;
     if (!wanted)
         return false;
-    if (!hotkeys.setCapturedWinKeys(kBringUpId, settings.bGrabWinQ, settings.bGrabWinR, settings.bGrabWinSpace))
+    if (!hotkeys.setCapturedWinKeys(kBringUpId, settings.bGrabWinQ, settings.bGrabWinR,
+                                    settings.bGrabWinSpace))
         debug.trace(QStringLiteral("Vornadel cannot capture every Win key combination asked for."));
     return true;
 }
@@ -84,4 +86,4 @@ QString Text(const Combination &combination)
     return parts.join(QLatin1Char('+'));
 }
 
-}  // namespace HotkeyRegistration
+} // namespace HotkeyRegistration

@@ -41,4 +41,4 @@ bool CaptureWinKeys(IGlobalHotkeys &hotkeys, const TVornadelSettings &settings, 
 // A combination as the user reads it: "Win+Q", "Ctrl+Alt+F5", "Shift+Win+J".
 QString Text(const Combination &combination);
 
-}  // namespace HotkeyRegistration
+} // namespace HotkeyRegistration

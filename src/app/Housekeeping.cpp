@@ -12,7 +12,7 @@ int minuteOfDay(const QTime &time)
     return time.hour() * 60 + time.minute();
 }
 
-}  // namespace
+} // namespace
 
 Housekeeping::Step Housekeeping::Check(const QDateTime &now, const TVornadelSettings &settings)
 {

@@ -14,11 +14,11 @@ class TVornadelSettings;
 // always runs the step (a start in the minute before midnight does not lose
 // the midnight chime). Plain logic; user-interface thread only.
 class Housekeeping {
-public:
+  public:
     struct Step {
-        bool runs = false;          // trace "Vornadel::Housekeeping"
-        bool writeHistory = false;  // WriteCommandHistorySilently
-        bool chime = false;         // ZDAlert(Color_Cuckoo, 1) and the "Cuckoo" sound
+        bool runs = false;         // trace "Vornadel::Housekeeping"
+        bool writeHistory = false; // WriteCommandHistorySilently
+        bool chime = false;        // ZDAlert(Color_Cuckoo, 1) and the "Cuckoo" sound
         bool operator==(const Step &) const = default;
     };
 
@@ -28,6 +28,6 @@ public:
     static bool ChimeDue(const QDateTime &now, const TVornadelSettings &settings);
     int lastHousekeepingMinute() const { return m_lastMinute; }
 
-private:
+  private:
     int m_lastMinute = -1;
 };

@@ -5,13 +5,13 @@
 // has the focus. Plain logic; the window owns the 250 ms timer.
 // User-interface thread only.
 class HoverCountdown {
-public:
+  public:
     static constexpr int kIntervalMs = 250;
     static constexpr int kStartMs = 500;
 
     struct Tick {
         bool stopTimer = false;
-        bool ghostAgain = false;  // SetGhost(true)
+        bool ghostAgain = false; // SetGhost(true)
         bool operator==(const Tick &) const = default;
     };
 
@@ -21,6 +21,6 @@ public:
     Tick OnTimer(bool shuttingDown, bool ghostMode, bool stripIsActive);
     int tag() const { return m_tag; }
 
-private:
+  private:
     int m_tag = 0;
 };

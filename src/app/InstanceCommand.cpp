@@ -36,15 +36,15 @@ QString absoluteFrom(const QString &path, const QString &workingDirectory)
     return QDir::cleanPath(QDir(workingDirectory).absoluteFilePath(path));
 }
 
-}  // namespace
+} // namespace
 
 bool IsSwitch(const QString &argument, const QString &name)
 {
     if (argument.size() != name.size() + 1)
         return false;
     const QChar lead = argument.front();
-    return (lead == QLatin1Char('-') || lead == QLatin1Char('/'))
-           && argument.mid(1).compare(name, Qt::CaseInsensitive) == 0;
+    return (lead == QLatin1Char('-') || lead == QLatin1Char('/')) &&
+           argument.mid(1).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 QString PassCommandLineText(const QStringList &arguments, const QString &programPath)
@@ -70,4 +70,4 @@ Received Classify(const QString &text, const QString &senderWorkingDirectory)
     return {Received::Kind::Run, trimmed};
 }
 
-}  // namespace InstanceCommand
+} // namespace InstanceCommand

@@ -20,7 +20,7 @@ QString PassCommandLineText(const QStringList &arguments, const QString &program
 struct Received {
     enum class Kind { Nothing, ImportFile, Run };
     Kind kind = Kind::Nothing;
-    QString text;  // trimmed; for ImportFile the file's absolute path
+    QString text; // trimmed; for ImportFile the file's absolute path
     bool operator==(const Received &) const = default;
 };
 
@@ -30,4 +30,4 @@ struct Received {
 // text is run.
 Received Classify(const QString &text, const QString &senderWorkingDirectory);
 
-}  // namespace InstanceCommand
+} // namespace InstanceCommand

@@ -62,7 +62,7 @@ bool becomeInstance(LinuxSingleInstance &instance, const QStringList &arguments,
     return false;
 }
 
-}  // namespace
+} // namespace
 
 int Run(const QStringList &arguments, const SystemFacts &facts)
 {
@@ -73,7 +73,8 @@ int Run(const QStringList &arguments, const SystemFacts &facts)
     const QString programPath = QCoreApplication::applicationFilePath();
     const QString commandText = InstanceCommand::PassCommandLineText(arguments, programPath);
 
-    LinuxSingleInstance instance(debug, LinuxSingleInstance::defaultDirectory(), LinuxSingleInstance::defaultName());
+    LinuxSingleInstance instance(debug, LinuxSingleInstance::defaultDirectory(),
+                                 LinuxSingleInstance::defaultName());
     int exitCode = 0;
     if (!becomeInstance(instance, arguments, commandText, exitCode))
         return exitCode;
@@ -99,8 +100,8 @@ int Run(const QStringList &arguments, const SystemFacts &facts)
     QObject::connect(&systemEvents, &ISystemEvents::sessionEnding, &systemEvents,
                      [&notifier] { notifier.endSession(); });
 
-    TMain main({context, hotkeys, activator, screenSaver, systemEvents, systemInfo, shell, sound, clipboard, power,
-                scheduler, notifier, facts});
+    TMain main({context, hotkeys, activator, screenSaver, systemEvents, systemInfo, shell, sound, clipboard,
+                power, scheduler, notifier, facts});
     main.FormCreate();
     main.show();
     QObject::connect(&instance, &ISingleInstance::messageReceived, &main,
@@ -110,4 +111,4 @@ int Run(const QStringList &arguments, const SystemFacts &facts)
     return QApplication::exec();
 }
 
-}  // namespace ProgramEntry
+} // namespace ProgramEntry

@@ -16,4 +16,4 @@ namespace ProgramEntry {
 // before the application object existed.
 int Run(const QStringList &arguments, const SystemFacts &facts);
 
-}  // namespace ProgramEntry
+} // namespace ProgramEntry

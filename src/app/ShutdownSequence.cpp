@@ -13,7 +13,7 @@ void call(const std::function<void()> &step)
         step();
 }
 
-}  // namespace
+} // namespace
 
 ShutdownSequence::ShutdownSequence(VornadelContext &context, IDebugOutput &debug, Steps steps)
     : m_context(context), m_debug(debug), m_steps(std::move(steps))

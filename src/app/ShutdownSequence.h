@@ -20,14 +20,14 @@ class VornadelContext;
 //
 // The window supplies the steps that touch it. User-interface thread only.
 class ShutdownSequence {
-public:
+  public:
     struct Steps {
-        std::function<void()> StopTimers;               // unbind activation, stop the three timers
-        std::function<void()> SaveSubformPositions;     // Dynamic Input, Setup, Jot
-        std::function<void()> RemoveKeyboardHook;       // the Win key captures
-        std::function<void()> UnregisterNotifications;  // drop target, clipboard, session
+        std::function<void()> StopTimers;              // unbind activation, stop the three timers
+        std::function<void()> SaveSubformPositions;    // Dynamic Input, Setup, Jot
+        std::function<void()> RemoveKeyboardHook;      // the Win key captures
+        std::function<void()> UnregisterNotifications; // drop target, clipboard, session
         std::function<void()> RemoveTrayIcon;
-        std::function<void()> UnregisterHotkeys;        // hotkeys 1 and 2
+        std::function<void()> UnregisterHotkeys; // hotkeys 1 and 2
     };
 
     ShutdownSequence(VornadelContext &context, IDebugOutput &debug, Steps steps);
@@ -42,7 +42,7 @@ public:
     void HoldRelease() { ++m_holds; }
     void EndHold();
 
-private:
+  private:
     void DoFreeStuff();
     void runTeardown();
 

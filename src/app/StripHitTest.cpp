@@ -13,4 +13,4 @@ Answer Evaluate(int x, int stripWidth, bool primaryButtonDown, const TVornadelSe
     return {Area::Client, false, settings.bGhost && !settings.bNoMouseActivation};
 }
 
-}  // namespace StripHitTest
+} // namespace StripHitTest

@@ -7,15 +7,15 @@ class TVornadelSettings;
 namespace StripHitTest {
 
 enum class Area {
-    Client,       // clicks act on the strip
-    ResizeRight,  // the right edge: dragging resizes the width
-    Caption,      // dragging moves the strip
+    Client,      // clicks act on the strip
+    ResizeRight, // the right edge: dragging resizes the width
+    Caption,     // dragging moves the strip
 };
 
 struct Answer {
     Area area = Area::Client;
-    bool widenCommandBox = false;  // e_Cmd's width := window width - 8
-    bool turnSolid = false;        // a ghost under the mouse: SetGhost(false), start Timer_Hover
+    bool widenCommandBox = false; // e_Cmd's width := window width - 8
+    bool turnSolid = false;       // a ghost under the mouse: SetGhost(false), start Timer_Hover
     bool operator==(const Answer &) const = default;
 };
 
@@ -25,4 +25,4 @@ constexpr int kResizeEdge = 6;
 // mouse button is held.
 Answer Evaluate(int x, int stripWidth, bool primaryButtonDown, const TVornadelSettings &settings);
 
-}  // namespace StripHitTest
+} // namespace StripHitTest

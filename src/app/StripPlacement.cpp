@@ -5,7 +5,7 @@ namespace StripPlacement {
 namespace {
 constexpr int kSideSlack = 15;
 constexpr int kEdgeSlack = 6;
-}  // namespace
+} // namespace
 
 QPoint KeepOnScreen(const Rect &strip, const ScreenRect &desktop, const ScreenRect &workArea)
 {
@@ -27,4 +27,4 @@ QPoint ChaseCursor(const QPoint &cursor, int stripHeight)
     return {cursor.x(), cursor.y() - stripHeight};
 }
 
-}  // namespace StripPlacement
+} // namespace StripPlacement

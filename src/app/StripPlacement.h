@@ -24,4 +24,4 @@ QPoint KeepOnScreen(const Rect &strip, const ScreenRect &desktop, const ScreenRe
 // bChaseCursor: the strip's bottom-left corner at the mouse cursor.
 QPoint ChaseCursor(const QPoint &cursor, int stripHeight);
 
-}  // namespace StripPlacement
+} // namespace StripPlacement

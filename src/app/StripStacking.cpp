@@ -22,7 +22,8 @@ bool watchRootProperties()
     if (!c)
         return false;
     const xcb_window_t root = X11Connection::rootWindow();
-    auto attributes = ownReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr));
+    auto attributes =
+        ownReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr));
     if (!attributes)
         return false;
     if (!(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
@@ -33,7 +34,7 @@ bool watchRootProperties()
     return true;
 }
 
-}  // namespace
+} // namespace
 
 StripStacking::StripStacking()
 {
@@ -66,7 +67,8 @@ bool StripStacking::ReadIsTopOfStack(quintptr window)
     if (!c || window == 0)
         return false;
     auto reply = ownReply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, X11Connection::rootWindow(), stackingAtom(), XCB_ATOM_WINDOW, 0, kMostClients),
+        c,
+        xcb_get_property(c, 0, X11Connection::rootWindow(), stackingAtom(), XCB_ATOM_WINDOW, 0, kMostClients),
         nullptr));
     if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32)
         return false;

@@ -12,7 +12,7 @@
 // order (a PropertyNotify of _NET_CLIENT_LIST_STACKING on the root window),
 // so a quiet desktop costs no request at all. User-interface thread only.
 class StripStacking : private QAbstractNativeEventFilter {
-public:
+  public:
     StripStacking();
     ~StripStacking() override;
     StripStacking(const StripStacking &) = delete;
@@ -26,7 +26,7 @@ public:
     // Reads the stacking order from the X server.
     static bool ReadIsTopOfStack(quintptr window);
 
-private:
+  private:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
     bool m_watching = false;

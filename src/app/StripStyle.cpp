@@ -36,4 +36,4 @@ QString WithNativeLineBreaks(QString text)
     return text;
 }
 
-}  // namespace StripStyle
+} // namespace StripStyle

@@ -18,4 +18,4 @@ QFont FontFromSpec(const FontSpec &spec);
 // Text with Windows line breaks ("\r\n" or a lone "\r") as Qt shows them.
 QString WithNativeLineBreaks(QString text);
 
-}  // namespace StripStyle
+} // namespace StripStyle

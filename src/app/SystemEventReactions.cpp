@@ -4,7 +4,8 @@
 
 SystemEventReactions::SystemEventReactions(IDebugOutput &debug, EventWordRunner runEventWord,
                                            EnvironmentApplied environmentApplied)
-    : m_debug(debug), m_runEventWord(std::move(runEventWord)), m_environmentApplied(std::move(environmentApplied))
+    : m_debug(debug), m_runEventWord(std::move(runEventWord)),
+      m_environmentApplied(std::move(environmentApplied))
 {
 }
 

@@ -12,7 +12,7 @@ class IDebugOutput;
 // environment is traced and handed on. The clipboard flash belongs to the
 // alert flash. Plain logic; user-interface thread only.
 class SystemEventReactions {
-public:
+  public:
     static inline const QString kDisplayChangeWord = QStringLiteral("_DISPLAYCHANGE");
 
     // RunEventWord(word, data).
@@ -21,7 +21,8 @@ public:
     // %NAME% references see it.
     using EnvironmentApplied = std::function<void()>;
 
-    SystemEventReactions(IDebugOutput &debug, EventWordRunner runEventWord, EnvironmentApplied environmentApplied);
+    SystemEventReactions(IDebugOutput &debug, EventWordRunner runEventWord,
+                         EnvironmentApplied environmentApplied);
 
     // "Display Change: 32bits 1920 x 1080", then "_DISPLAYCHANGE 1920 1080"
     // and the line again; a display without size (no screen left) only
@@ -32,7 +33,7 @@ public:
 
     static QString DisplayChangeLine(int bitsPerPixel, int width, int height);
 
-private:
+  private:
     IDebugOutput &m_debug;
     EventWordRunner m_runEventWord;
     EnvironmentApplied m_environmentApplied;

@@ -85,14 +85,11 @@ QIcon programIcon(std::uint32_t background, std::uint32_t text)
     return QIcon(pixmap);
 }
 
-}  // namespace
+} // namespace
 
 TMain::TMain(Services services, QWidget *parent)
-    : QWidget(parent),
-      m_services(services),
-      m_debug(services.context.services().debug),
-      m_screen(services.context.services().screen),
-      m_clock(services.context.services().clock),
+    : QWidget(parent), m_services(services), m_debug(services.context.services().debug),
+      m_screen(services.context.services().screen), m_clock(services.context.services().clock),
       m_shutdown(services.context, services.context.services().debug, shutdownSteps()),
       m_alert(services.context),
       m_reactions(
@@ -118,19 +115,20 @@ TMain::TMain(Services services, QWidget *parent)
         label->move(kDateLabelLeft, kLabelTop);
     }
 
-    e_Cmd = new CommandBox(CommandKeyMap::Services{services.context, services.clipboard,
-                                                   services.context.services().store,
-                                                   [this](const QString &line, bool record, bool quiet, KeyState keys) {
-                                                       return RunCommandLine(line, record, quiet, keys);
-                                                   },
-                                                   [this](const QString &text) { return ExpandCommandText(text); }},
-                           this);
+    e_Cmd = new CommandBox(
+        CommandKeyMap::Services{services.context, services.clipboard, services.context.services().store,
+                                [this](const QString &line, bool record, bool quiet, KeyState keys) {
+                                    return RunCommandLine(line, record, quiet, keys);
+                                },
+                                [this](const QString &text) { return ExpandCommandText(text); }},
+        this);
     e_Cmd->setAutoFillBackground(true);
     e_Cmd->setContextMenuPolicy(Qt::NoContextMenu);
     e_Cmd->move(kCommandBoxLeft, kCommandBoxTop);
     e_Cmd->hide();
     e_Cmd->installEventFilter(this);
-    connect(e_Cmd, &CommandBox::popupMenuRequested, this, [this] { mnu_Popup->popup(mapToGlobal(QPoint(0, 0))); });
+    connect(e_Cmd, &CommandBox::popupMenuRequested, this,
+            [this] { mnu_Popup->popup(mapToGlobal(QPoint(0, 0))); });
     connect(e_Cmd, &CommandBox::previousWindowRequested, this, [this] {
         if (m_previousForeground != 0)
             m_services.activator.forceForeground(m_previousForeground, 0);
@@ -152,13 +150,14 @@ TMain::TMain(Services services, QWidget *parent)
     connect(&m_activationWait, &QTimer::timeout, this, &TMain::onActivationWaitOver);
 
     m_host = std::make_unique<DesktopEngineHost>(*this, m_services.notifier);
-    m_engine = std::make_unique<CommandEngine>(CommandEngine::Services{
-        m_services.context, m_services.shell, m_services.sound, m_services.clipboard, m_services.power,
-        m_services.scheduler, *m_host});
+    m_engine = std::make_unique<CommandEngine>(
+        CommandEngine::Services{m_services.context, m_services.shell, m_services.sound, m_services.clipboard,
+                                m_services.power, m_services.scheduler, *m_host});
 
-    m_services.context.setMainWindowPlacementSource([this]() -> std::optional<VornadelContext::MainWindowPlacement> {
-        return VornadelContext::MainWindowPlacement{x(), y(), width()};
-    });
+    m_services.context.setMainWindowPlacementSource(
+        [this]() -> std::optional<VornadelContext::MainWindowPlacement> {
+            return VornadelContext::MainWindowPlacement{x(), y(), width()};
+        });
     connect(&m_services.hotkeys, &IGlobalHotkeys::hotkeyPressed, this, &TMain::HandleHotkey);
 }
 
@@ -191,8 +190,8 @@ void TMain::FormCreate()
     VornadelContext &context = m_services.context;
     context.StartUpLoad();
     TVornadelSettings &s = *settings();
-    m_display = std::make_unique<DisplayString>(s, m_services.systemInfo, m_clock, m_services.facts.computerName,
-                                                m_services.facts.userName,
+    m_display = std::make_unique<DisplayString>(s, m_services.systemInfo, m_clock,
+                                                m_services.facts.computerName, m_services.facts.userName,
                                                 FormatSettings::fromLocale(QLocale::system()));
     bindSystemEvents();
 
@@ -209,8 +208,7 @@ void TMain::FormCreate()
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TMain::onApplicationStateChanged);
 
     m_hotkeys = HotkeyRegistration::RegisterHotkeys(m_services.hotkeys, s, m_debug);
-    m_frmParameters = new Tfrm_Parameters(
-        {context, m_screen, m_debug, m_services.notifier}, this);
+    m_frmParameters = new Tfrm_Parameters({context, m_screen, m_debug, m_services.notifier}, this);
     m_frmParameters->setFadeOnClose(LinuxWindowBehaviour::compositorActive());
     m_winRHook = HotkeyRegistration::CaptureWinKeys(m_services.hotkeys, s, m_debug);
     setNoActivateOnClick(s.bNoMouseActivation);
@@ -234,7 +232,8 @@ void TMain::applyAppearance()
     e_Cmd->setPalette(box);
 
     const QFont labelFont = StripStyle::FontFromSpec(s.CmdFont);
-    const std::pair<QLabel *, std::uint32_t> labels[] = {{lbl_time, s.Color_MainTime}, {lbl_date, s.Color_MainDate}};
+    const std::pair<QLabel *, std::uint32_t> labels[] = {{lbl_time, s.Color_MainTime},
+                                                         {lbl_date, s.Color_MainDate}};
     for (const auto &[label, colour] : labels) {
         label->setFont(labelFont);
         QPalette palette = label->palette();
@@ -787,7 +786,8 @@ void TMain::reassertStayOnTopIfDue()
 void TMain::Timer_HoverTimer()
 {
     const TVornadelSettings *s = settings();
-    const HoverCountdown::Tick tick = m_hover.OnTimer(bShuttingDown() || !s, s && s->bGhost, isActiveWindow());
+    const HoverCountdown::Tick tick =
+        m_hover.OnTimer(bShuttingDown() || !s, s && s->bGhost, isActiveWindow());
     if (tick.ghostAgain)
         SetGhost(true);
     if (tick.stopTimer)
@@ -899,8 +899,7 @@ void TMain::mousePressEvent(QMouseEvent *event)
         QWidget::mousePressEvent(event);
         return;
     }
-    const StripHitTest::Answer answer =
-        StripHitTest::Evaluate(int(event->position().x()), width(), true, *s);
+    const StripHitTest::Answer answer = StripHitTest::Evaluate(int(event->position().x()), width(), true, *s);
     if (answer.widenCommandBox)
         restoreCommandBoxWidth();
     if (answer.area == StripHitTest::Area::ResizeRight) {
@@ -930,8 +929,8 @@ void TMain::mouseMoveEvent(QMouseEvent *event)
         SetWidth(m_pressWidth + int(event->globalPosition().x()) - m_pressGlobalX);
         return;
     }
-    const StripHitTest::Answer answer = StripHitTest::Evaluate(
-        int(event->position().x()), width(), event->buttons().testFlag(Qt::LeftButton), *s);
+    const StripHitTest::Answer answer = StripHitTest::Evaluate(int(event->position().x()), width(),
+                                                               event->buttons().testFlag(Qt::LeftButton), *s);
     const bool onSizer = !s->bLockPosition && event->position().x() > width() - kSizerWidth;
     setCursor(onSizer ? Qt::SizeHorCursor : Qt::PointingHandCursor);
     if (answer.turnSolid) {

@@ -64,7 +64,7 @@ struct SystemFacts;
 // User-interface thread only.
 class TMain : public QWidget {
     Q_OBJECT
-public:
+  public:
     struct Services {
         VornadelContext &context;
         IGlobalHotkeys &hotkeys;
@@ -155,11 +155,11 @@ public:
     QTimer Timer_General;
     QTimer Timer_Hover;
 
-signals:
+  signals:
     // The first paint after FormCreate (start-up measurements wait for it).
     void firstPainted();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -173,7 +173,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     TVornadelSettings *settings() const;
     void applyAppearance();
     void bindSystemEvents();

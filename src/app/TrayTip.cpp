@@ -13,4 +13,4 @@ QString Text(const QString &dateText, const QString &timeText)
     return tip.left(kept) + QChar(0x2026);
 }
 
-}  // namespace TrayTip
+} // namespace TrayTip

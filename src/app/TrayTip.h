@@ -11,4 +11,4 @@ constexpr int kKept = 126;
 
 QString Text(const QString &dateText, const QString &timeText);
 
-}  // namespace TrayTip
+} // namespace TrayTip

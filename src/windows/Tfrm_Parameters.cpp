@@ -21,7 +21,7 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-}  // namespace
+} // namespace
 
 Tfrm_Parameters::Tfrm_Parameters(Services services, QWidget *owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),

@@ -25,7 +25,7 @@ class VornadelContext;
 // User-interface thread only.
 class Tfrm_Parameters : public QDialog {
     Q_OBJECT
-public:
+  public:
     struct Services {
         VornadelContext &context;
         IScreenInfo &screen;
@@ -56,14 +56,14 @@ public:
     QLabel *lblPrompt;
     QComboBox *c_Parameter;
 
-public slots:
+  public slots:
     void done(int result) override;
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     bool handleKey(QKeyEvent *event);
     void onEnterDown(bool ctrlOrShiftHeld);
     void renderModel();

@@ -28,7 +28,7 @@
 // Grants every activation at once, as a window manager would a little later:
 // the Qt window becomes active, so activation events reach it offscreen too.
 class ActivatingForegroundActivator : public FakeForegroundActivator {
-public:
+  public:
     bool forceForeground(quintptr window, quint32 timestamp) override
     {
         const bool granted = FakeForegroundActivator::forceForeground(window, timestamp);
@@ -88,9 +88,9 @@ struct AppFixture {
     // Creates the window and runs FormCreate; then shows it.
     TMain &create(bool show = true)
     {
-        main = std::make_unique<TMain>(TMain::Services{*context, hotkeys, activator, screenSaver, systemEvents,
-                                                       systemInfo, shell, sound, clipboard, power, scheduler,
-                                                       notifier, facts});
+        main = std::make_unique<TMain>(TMain::Services{*context, hotkeys, activator, screenSaver,
+                                                       systemEvents, systemInfo, shell, sound, clipboard,
+                                                       power, scheduler, notifier, facts});
         main->FormCreate();
         if (show)
             main->show();
@@ -101,7 +101,8 @@ struct AppFixture {
     {
         QStringList files;
         for (const ShellExecuteRequest &request : shell.requests)
-            files.append(request.file + (request.params.isEmpty() ? QString() : QLatin1Char(' ') + request.params));
+            files.append(request.file +
+                         (request.params.isEmpty() ? QString() : QLatin1Char(' ') + request.params));
         return files;
     }
 

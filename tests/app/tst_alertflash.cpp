@@ -14,11 +14,11 @@ constexpr std::uint32_t kMain = 0x800000;
 constexpr std::uint32_t kRed = 0x0000FF;
 constexpr std::uint32_t kYellow = 0x00FFFF;
 constexpr std::uint32_t kClipboard = 15859569;
-}  // namespace
+} // namespace
 
 class TestAlertFlash : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void anAlertBlinksAndEndsOnTheNormalColour_data();
     void anAlertBlinksAndEndsOnTheNormalColour();
@@ -28,7 +28,7 @@ private slots:
     void aClipboardChangeJoinsARunningAlert();
     void nothingHappensOnceTheSettingsAreReleased();
 
-private:
+  private:
     // Colours of the ticks until the flash stops (at most 100).
     QList<std::uint32_t> runToEnd(AlertFlash &flash);
 
@@ -42,8 +42,9 @@ private:
 
 void TestAlertFlash::init()
 {
-    context = std::make_unique<VornadelContext>(VornadelContext::Services{store, screen, clock, debug, notifier},
-                                                QStringLiteral("/opt/vornadel/vornadel"), QStringLiteral("M/d/yyyy"));
+    context = std::make_unique<VornadelContext>(
+        VornadelContext::Services{store, screen, clock, debug, notifier},
+        QStringLiteral("/opt/vornadel/vornadel"), QStringLiteral("M/d/yyyy"));
     context->oSettings->Color_Main = kMain;
     context->oSettings->Color_Clipboard = kClipboard;
 }
@@ -64,8 +65,7 @@ void TestAlertFlash::anAlertBlinksAndEndsOnTheNormalColour_data()
         << 1 << QList<std::uint32_t>{kRed, kMain, kRed, kMain, kRed, kMain};
     QTest::newRow("duration 2 blinks five times and a half, ending normal")
         << 2 << QList<std::uint32_t>{kMain, kRed, kMain, kRed, kMain, kRed, kMain, kRed, kMain, kRed, kMain};
-    QTest::newRow("duration 0 shows the normal colour at the first tick")
-        << 0 << QList<std::uint32_t>{kMain};
+    QTest::newRow("duration 0 shows the normal colour at the first tick") << 0 << QList<std::uint32_t>{kMain};
 }
 
 void TestAlertFlash::anAlertBlinksAndEndsOnTheNormalColour()
@@ -110,7 +110,7 @@ void TestAlertFlash::aClipboardChangeJoinsARunningAlert()
 {
     AlertFlash flash(*context);
     flash.ZDAlert(kRed, 1);
-    flash.Tick();  // tag 5 -> 4
+    flash.Tick(); // tag 5 -> 4
     QCOMPARE(flash.ClipboardFlash(), std::optional<std::uint32_t>(kClipboard));
     QCOMPARE(flash.tag(), 4);
     QCOMPARE(runToEnd(flash), (QList<std::uint32_t>{kMain, kRed, kMain, kRed, kMain}));

@@ -33,17 +33,17 @@ QStringList describe(const TMagicWordList &list)
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 class TestExchangeFileImport : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void everyMagicWordIsImportedAndTheLibrarySaved();
     void aMissingFileIsReportedAndNothingChanges();
     void aLibraryThatCannotBeSavedIsReported();
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> folderOwner;
     QDir folder;
     FakePerUserStore store;
@@ -61,9 +61,9 @@ void TestExchangeFileImport::init()
     context.reset();
     folderOwner = std::make_unique<QTemporaryDir>();
     folder = QDir(folderOwner->path());
-    context = std::make_unique<VornadelContext>(VornadelContext::Services{store, screen, clock, debug, notifier},
-                                                folder.filePath(QStringLiteral("vornadel")),
-                                                QStringLiteral("M/d/yyyy"));
+    context = std::make_unique<VornadelContext>(
+        VornadelContext::Services{store, screen, clock, debug, notifier},
+        folder.filePath(QStringLiteral("vornadel")), QStringLiteral("M/d/yyyy"));
     context->oSettings->UserZDSFile = folder.filePath(QStringLiteral("Vornadel.vdl"));
     context->oSettings->UseUTF8 = true;
     context->oMagicWords = std::make_unique<TMagicWordList>();
@@ -73,10 +73,11 @@ void TestExchangeFileImport::init()
     context->oMagicWords->Add(NewMagicWord(QStringLiteral("term"), QStringLiteral("xterm"), {}, {}, {}, 1));
 
     exchangeFile = folder.filePath(QStringLiteral("Shared.zds"));
-    writeFile(exchangeFile, QByteArray("\xEF\xBB\xBF") + QStringLiteral("[notes]\r\nFilename=\"gedit\"\r\nGUID=%1\r\nStartMode=1\r\n"
-                                           "[term]\r\nFilename=\"kitty\"\r\nGUID=%2\r\nStartMode=1\r\n")
-                                .arg(kSameGuid, kOtherGuid)
-                                .toUtf8());
+    writeFile(exchangeFile, QByteArray("\xEF\xBB\xBF") +
+                                QStringLiteral("[notes]\r\nFilename=\"gedit\"\r\nGUID=%1\r\nStartMode=1\r\n"
+                                               "[term]\r\nFilename=\"kitty\"\r\nGUID=%2\r\nStartMode=1\r\n")
+                                    .arg(kSameGuid, kOtherGuid)
+                                    .toUtf8());
 }
 
 void TestExchangeFileImport::everyMagicWordIsImportedAndTheLibrarySaved()

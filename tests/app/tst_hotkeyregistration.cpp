@@ -16,7 +16,7 @@ using HotkeyRegistration::kJotId;
 
 class TestHotkeyRegistration : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void aTakenHotkeyIsRetriedWithShiftAdded_data();
     void aTakenHotkeyIsRetriedWithShiftAdded();
@@ -24,7 +24,7 @@ private slots:
     void combinationsReadAsTheUserWritesThem_data();
     void combinationsReadAsTheUserWritesThem();
 
-private:
+  private:
     FakePerUserStore store;
     FakeScreenInfo screen;
     FakeClock clock;
@@ -36,8 +36,8 @@ void TestHotkeyRegistration::init()
 {
     settings.reset();
     debugOutput = std::make_unique<FakeDebugOutput>();
-    settings = std::make_unique<TVornadelSettings>(store, screen, clock, *debugOutput, QStringLiteral("/opt/v/vornadel"),
-                                                   QStringLiteral("M/d/yyyy"));
+    settings = std::make_unique<TVornadelSettings>(
+        store, screen, clock, *debugOutput, QStringLiteral("/opt/v/vornadel"), QStringLiteral("M/d/yyyy"));
     settings->BringUpMod = IGlobalHotkeys::Win;
     settings->BringUpKey = 'Q';
     settings->BringUpJotMod = IGlobalHotkeys::Win;
@@ -51,15 +51,15 @@ void TestHotkeyRegistration::aTakenHotkeyIsRetriedWithShiftAdded_data()
     QTest::addColumn<bool>("vHotkeyFailed");
     QTest::addColumn<bool>("bUsingWinShiftJ");
     QTest::addColumn<QStringList>("traces");
-    QTest::newRow("both free")
-        << QList<Combination>{} << Registrations{{kBringUpId, {8, 'Q'}}, {kJotId, {8, 'J'}}} << false
-        << false << QStringList{};
+    QTest::newRow("both free") << QList<Combination>{}
+                               << Registrations{{kBringUpId, {8, 'Q'}}, {kJotId, {8, 'J'}}} << false << false
+                               << QStringList{};
     QTest::newRow("Win+Q taken: Shift+Win+Q")
-        << QList<Combination>{{8, 'Q'}} << Registrations{{kBringUpId, {12, 'Q'}}, {kJotId, {8, 'J'}}}
-        << true << false << QStringList{"Vornadel cannot register BringUp hotkey."};
+        << QList<Combination>{{8, 'Q'}} << Registrations{{kBringUpId, {12, 'Q'}}, {kJotId, {8, 'J'}}} << true
+        << false << QStringList{"Vornadel cannot register BringUp hotkey."};
     QTest::newRow("Win+J taken: Shift+Win+J")
-        << QList<Combination>{{8, 'J'}} << Registrations{{kBringUpId, {8, 'Q'}}, {kJotId, {12, 'J'}}}
-        << false << true << QStringList{"Cannot register default jotkey"};
+        << QList<Combination>{{8, 'J'}} << Registrations{{kBringUpId, {8, 'Q'}}, {kJotId, {12, 'J'}}} << false
+        << true << QStringList{"Cannot register default jotkey"};
     QTest::newRow("both taken with and without Shift: the flags are set all the same")
         << QList<Combination>{{8, 'Q'}, {12, 'Q'}, {8, 'J'}, {12, 'J'}} << Registrations{} << true << true
         << QStringList{"Vornadel cannot register BringUp hotkey.", "Cannot register default jotkey"};
@@ -76,7 +76,8 @@ void TestHotkeyRegistration::aTakenHotkeyIsRetriedWithShiftAdded()
     for (const Combination &combination : taken)
         hotkeys.takenByOthers.insert(combination);
 
-    const HotkeyRegistration::Result result = HotkeyRegistration::RegisterHotkeys(hotkeys, *settings, *debugOutput);
+    const HotkeyRegistration::Result result =
+        HotkeyRegistration::RegisterHotkeys(hotkeys, *settings, *debugOutput);
 
     QCOMPARE(hotkeys.registered, registered);
     QCOMPARE(settings->vHotkeyFailed, vHotkeyFailed);

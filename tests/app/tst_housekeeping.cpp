@@ -13,11 +13,11 @@ QDateTime at(int hour, int minute, int second)
 {
     return QDateTime(QDate(2026, 3, 14), QTime(hour, minute, second));
 }
-}  // namespace
+} // namespace
 
 class TestHousekeeping : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void theStepRunsOncePerMinuteInSecondZero();
     void theHistoryIsWrittenEveryTenMinutes();
@@ -25,7 +25,7 @@ private slots:
     void theChimeSoundsBeforeTheFullHourByTheWarning();
     void aStartJustBeforeMidnightKeepsTheMidnightStep();
 
-private:
+  private:
     FakePerUserStore store;
     FakeScreenInfo screen;
     FakeClock clock;
@@ -35,8 +35,8 @@ private:
 
 void TestHousekeeping::init()
 {
-    settings = std::make_unique<TVornadelSettings>(store, screen, clock, debug, QStringLiteral("/opt/v/vornadel"),
-                                                   QStringLiteral("M/d/yyyy"));
+    settings = std::make_unique<TVornadelSettings>(
+        store, screen, clock, debug, QStringLiteral("/opt/v/vornadel"), QStringLiteral("M/d/yyyy"));
 }
 
 void TestHousekeeping::theStepRunsOncePerMinuteInSecondZero()
@@ -94,7 +94,8 @@ void TestHousekeeping::theChimeSoundsBeforeTheFullHourByTheWarning()
 void TestHousekeeping::aStartJustBeforeMidnightKeepsTheMidnightStep()
 {
     Housekeeping housekeeping;
-    const Housekeeping::Step step = housekeeping.Check(QDateTime(QDate(2026, 3, 15), QTime(0, 0, 0)), *settings);
+    const Housekeeping::Step step =
+        housekeeping.Check(QDateTime(QDate(2026, 3, 15), QTime(0, 0, 0)), *settings);
     QCOMPARE(step, (Housekeeping::Step{true, true, true}));
 }
 

@@ -9,7 +9,7 @@ using Kind = InstanceCommand::Received::Kind;
 
 class TestInstanceCommand : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void theSwitchesAreWholeArgumentsInAnyCase_data();
     void theSwitchesAreWholeArgumentsInAnyCase();
     void theCommandTextJoinsTheArguments_data();
@@ -44,7 +44,8 @@ void TestInstanceCommand::theCommandTextJoinsTheArguments_data()
     const QString program = QStringLiteral("/opt/vornadel/vornadel");
     QTest::newRow("no arguments: nothing") << QStringList{} << "";
     QTest::newRow("each argument with one blank") << QStringList{"notepad", "a b.txt"} << "notepad a b.txt ";
-    QTest::newRow("-restart and -new are left out") << QStringList{"-restart", "notepad", "/new"} << "notepad ";
+    QTest::newRow("-restart and -new are left out")
+        << QStringList{"-restart", "notepad", "/new"} << "notepad ";
     QTest::newRow("a file name holding -new is kept")
         << QStringList{"edit", "release-news.txt"} << "edit release-news.txt ";
     QTest::newRow("the Windows program name drops what came before")
@@ -74,18 +75,20 @@ void TestInstanceCommand::theReceiverImportsExchangeFilesAndRunsTheRest_data()
         << "/tmp/Shared.ZDS " << InstanceCommand::Received{Kind::ImportFile, "/tmp/Shared.ZDS"};
     QTest::newRow("a relative one is found from the sender's folder")
         << "sub/mine.zds" << InstanceCommand::Received{Kind::ImportFile, "/home/ann/work/sub/mine.zds"};
-    QTest::newRow("one below home") << "~/mine.zds" << InstanceCommand::Received{Kind::ImportFile, home + "/mine.zds"};
+    QTest::newRow("one below home") << "~/mine.zds"
+                                    << InstanceCommand::Received{Kind::ImportFile, home + "/mine.zds"};
     QTest::newRow("\".zds\" alone is too short: run")
         << ".zds" << InstanceCommand::Received{Kind::Run, ".zds"};
-    QTest::newRow("a name ending otherwise is run") << "mine.zds.txt"
-                                                    << InstanceCommand::Received{Kind::Run, "mine.zds.txt"};
+    QTest::newRow("a name ending otherwise is run")
+        << "mine.zds.txt" << InstanceCommand::Received{Kind::Run, "mine.zds.txt"};
 }
 
 void TestInstanceCommand::theReceiverImportsExchangeFilesAndRunsTheRest()
 {
     QFETCH(QString, text);
     QFETCH(InstanceCommand::Received, received);
-    const InstanceCommand::Received actual = InstanceCommand::Classify(text, QStringLiteral("/home/ann/work"));
+    const InstanceCommand::Received actual =
+        InstanceCommand::Classify(text, QStringLiteral("/home/ann/work"));
     QCOMPARE(int(actual.kind), int(received.kind));
     QCOMPARE(actual.text, received.text);
 }

@@ -16,7 +16,7 @@ namespace {
 
 // Trace lines and the window's steps in one list, so their order shows.
 class OrderLog : public IDebugOutput {
-public:
+  public:
     void trace(const QString &line) override { lines.append(line); }
     std::function<void()> step(const QString &name)
     {
@@ -25,11 +25,11 @@ public:
     QStringList lines;
 };
 
-}  // namespace
+} // namespace
 
 class TestShutdownSequence : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void theStepsRunInOrderThenEverythingIsSavedAndReleased();
@@ -37,7 +37,7 @@ private slots:
     void anErrorWhileTearingDownDoesNotStopTheSave();
     void aRunningCommandKeepsTheObjectsUntilItEnds();
 
-private:
+  private:
     ShutdownSequence::Steps recordedSteps();
 
     QTemporaryDir dataFolder;
@@ -53,9 +53,9 @@ void TestShutdownSequence::init()
 {
     log.lines.clear();
     store.set(IPerUserStore::kProgramKey, QStringLiteral("SettingsPath"), dataFolder.path());
-    context = std::make_unique<VornadelContext>(VornadelContext::Services{store, screen, clock, log, notifier},
-                                                dataFolder.filePath(QStringLiteral("vornadel")),
-                                                QStringLiteral("M/d/yyyy"));
+    context = std::make_unique<VornadelContext>(
+        VornadelContext::Services{store, screen, clock, log, notifier},
+        dataFolder.filePath(QStringLiteral("vornadel")), QStringLiteral("M/d/yyyy"));
     context->StartUpLoad();
     context->RecordHistoryLine(QStringLiteral("notepad"));
     log.lines.clear();
@@ -69,8 +69,9 @@ void TestShutdownSequence::cleanup()
 
 ShutdownSequence::Steps TestShutdownSequence::recordedSteps()
 {
-    return {log.step("StopTimers"),       log.step("SaveSubformPositions"),    log.step("RemoveKeyboardHook"),
-            log.step("UnregisterNotifications"), log.step("RemoveTrayIcon"), log.step("UnregisterHotkeys")};
+    return {log.step("StopTimers"),         log.step("SaveSubformPositions"),
+            log.step("RemoveKeyboardHook"), log.step("UnregisterNotifications"),
+            log.step("RemoveTrayIcon"),     log.step("UnregisterHotkeys")};
 }
 
 void TestShutdownSequence::theStepsRunInOrderThenEverythingIsSavedAndReleased()
@@ -124,8 +125,8 @@ void TestShutdownSequence::anErrorWhileTearingDownDoesNotStopTheSave()
 
     QVERIFY(log.lines.contains("Vornadel::DoShutdown:Error:the window is gone"));
     QVERIFY(!log.lines.contains("[RemoveKeyboardHook]"));
-    QVERIFY(log.lines.indexOf("Vornadel::DoShutdown:Error:the window is gone")
-            < log.lines.indexOf("Vornadel::SaveSettings:Enter"));
+    QVERIFY(log.lines.indexOf("Vornadel::DoShutdown:Error:the window is gone") <
+            log.lines.indexOf("Vornadel::SaveSettings:Enter"));
     QVERIFY(log.lines.contains("Vornadel::DoFreeStuff:Exit"));
     QVERIFY(QFileInfo::exists(dataFolder.filePath(VornadelContext::kHistoryFileName)));
 }

@@ -15,7 +15,7 @@ using Area = StripHitTest::Area;
 
 class TestStripHitTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void theMouseResizesMovesOrWakesTheStrip_data();
     void theMouseResizesMovesOrWakesTheStrip();
     void aGhostReturns250To500MsAfterTheMouseLeft_data();
@@ -32,20 +32,20 @@ void TestStripHitTest::theMouseResizesMovesOrWakesTheStrip_data()
     QTest::addColumn<bool>("noMouseActivation");
     QTest::addColumn<StripHitTest::Answer>("answer");
     // A strip 250 pixels wide.
-    QTest::newRow("the last 5 pixels resize") << 245 << false << false << false << false
-                                               << StripHitTest::Answer{Area::ResizeRight, false, false};
-    QTest::newRow("6 pixels from the edge is inside") << 244 << false << false << false << false
-                                                      << StripHitTest::Answer{Area::Client, false, false};
-    QTest::newRow("locked: the edge does not resize") << 248 << false << true << false << false
-                                                      << StripHitTest::Answer{Area::Client, false, false};
-    QTest::newRow("button down inside: drag, box widened") << 100 << true << false << false << false
-                                                           << StripHitTest::Answer{Area::Caption, true, false};
+    QTest::newRow("the last 5 pixels resize")
+        << 245 << false << false << false << false << StripHitTest::Answer{Area::ResizeRight, false, false};
+    QTest::newRow("6 pixels from the edge is inside")
+        << 244 << false << false << false << false << StripHitTest::Answer{Area::Client, false, false};
+    QTest::newRow("locked: the edge does not resize")
+        << 248 << false << true << false << false << StripHitTest::Answer{Area::Client, false, false};
+    QTest::newRow("button down inside: drag, box widened")
+        << 100 << true << false << false << false << StripHitTest::Answer{Area::Caption, true, false};
     QTest::newRow("locked with the button down: no drag, box widened")
         << 100 << true << true << false << false << StripHitTest::Answer{Area::Client, true, false};
-    QTest::newRow("a ghost under the mouse turns solid") << 100 << false << false << true << false
-                                                         << StripHitTest::Answer{Area::Client, false, true};
-    QTest::newRow("unless clicks must not activate") << 100 << false << false << true << true
-                                                     << StripHitTest::Answer{Area::Client, false, false};
+    QTest::newRow("a ghost under the mouse turns solid")
+        << 100 << false << false << true << false << StripHitTest::Answer{Area::Client, false, true};
+    QTest::newRow("unless clicks must not activate")
+        << 100 << false << false << true << true << StripHitTest::Answer{Area::Client, false, false};
 }
 
 void TestStripHitTest::theMouseResizesMovesOrWakesTheStrip()

@@ -6,7 +6,7 @@ Q_DECLARE_METATYPE(StripPlacement::Rect)
 
 class TestStripPlacement : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void keepOnScreenPullsBackOnlyWhatLiesTooFarOut_data();
     void keepOnScreenPullsBackOnlyWhatLiesTooFarOut();
     void chasingTheCursorPutsTheBottomLeftCornerAtIt();
@@ -20,7 +20,8 @@ void TestStripPlacement::keepOnScreenPullsBackOnlyWhatLiesTooFarOut_data()
     QTest::addColumn<StripPlacement::Rect>("strip");
     QTest::addColumn<QPoint>("expected");
     const ScreenRect one{0, 0, 1920, 1080};
-    QTest::newRow("on the screen: stays") << one << StripPlacement::Rect{100, 200, 250, 20} << QPoint(100, 200);
+    QTest::newRow("on the screen: stays")
+        << one << StripPlacement::Rect{100, 200, 250, 20} << QPoint(100, 200);
     QTest::newRow("15 pixels beyond the right edge: stays")
         << one << StripPlacement::Rect{1905, 200, 250, 20} << QPoint(1905, 200);
     QTest::newRow("16 beyond the right edge: to the work area's right, 3 pixels out")
@@ -31,8 +32,10 @@ void TestStripPlacement::keepOnScreenPullsBackOnlyWhatLiesTooFarOut_data()
         << one << StripPlacement::Rect{-235, 200, 250, 20} << QPoint(-235, 200);
     QTest::newRow("7 beyond the bottom: above the panel")
         << one << StripPlacement::Rect{100, 1075, 250, 20} << QPoint(100, 1040 - 20 + 1);
-    QTest::newRow("6 beyond the bottom: stays") << one << StripPlacement::Rect{100, 1074, 250, 20} << QPoint(100, 1074);
-    QTest::newRow("above the top: to the top") << one << StripPlacement::Rect{100, -15, 250, 20} << QPoint(100, 0);
+    QTest::newRow("6 beyond the bottom: stays")
+        << one << StripPlacement::Rect{100, 1074, 250, 20} << QPoint(100, 1074);
+    QTest::newRow("above the top: to the top")
+        << one << StripPlacement::Rect{100, -15, 250, 20} << QPoint(100, 0);
     QTest::newRow("far off in a corner: both edges pulled in")
         << one << StripPlacement::Rect{5000, 5000, 250, 20} << QPoint(1673, 1021);
     const ScreenRect twoSideBySide{0, 0, 3840, 1080};

@@ -5,7 +5,7 @@
 
 class TestSystemEventReactions : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void aDisplayChangeRunsTheEventWordWithTheSize_data();
     void aDisplayChangeRunsTheEventWordWithTheSize();
     void anUnlockRunsTheEventWordWithoutData();
@@ -20,8 +20,8 @@ void TestSystemEventReactions::aDisplayChangeRunsTheEventWordWithTheSize_data()
     QTest::addColumn<QStringList>("runs");
     QTest::addColumn<QStringList>("traces");
     const QString line = QStringLiteral("Display Change: 32bits 1920 x 1080");
-    QTest::newRow("a new resolution") << 32 << 1920 << 1080 << QStringList{"_DISPLAYCHANGE|1920 1080"}
-                                      << QStringList{line, line};
+    QTest::newRow("a new resolution")
+        << 32 << 1920 << 1080 << QStringList{"_DISPLAYCHANGE|1920 1080"} << QStringList{line, line};
     QTest::newRow("no screen left: only the line")
         << 24 << 0 << 0 << QStringList{} << QStringList{"Display Change: 24bits 0 x 0"};
 }
@@ -35,13 +35,12 @@ void TestSystemEventReactions::aDisplayChangeRunsTheEventWordWithTheSize()
     QFETCH(QStringList, traces);
     FakeDebugOutput debug;
     QStringList ran;
-    SystemEventReactions reactions(
-        debug,
-        [&ran](const QString &word, const QString &data) {
-            ran.append(word + QLatin1Char('|') + data);
-            return true;
-        },
-        {});
+    SystemEventReactions reactions(debug,
+                                   [&ran](const QString &word, const QString &data) {
+                                       ran.append(word + QLatin1Char('|') + data);
+                                       return true;
+                                   },
+                                   {});
     reactions.DisplayChanged(bits, width, height);
     QCOMPARE(ran, runs);
     QCOMPARE(debug.lines(), traces);
@@ -51,13 +50,12 @@ void TestSystemEventReactions::anUnlockRunsTheEventWordWithoutData()
 {
     FakeDebugOutput debug;
     QStringList ran;
-    SystemEventReactions reactions(
-        debug,
-        [&ran](const QString &word, const QString &data) {
-            ran.append(word + QLatin1Char('|') + data);
-            return false;
-        },
-        {});
+    SystemEventReactions reactions(debug,
+                                   [&ran](const QString &word, const QString &data) {
+                                       ran.append(word + QLatin1Char('|') + data);
+                                       return false;
+                                   },
+                                   {});
     reactions.SessionUnlocked();
     QCOMPARE(ran, QStringList{"_DISPLAYCHANGE|"});
 }

@@ -30,13 +30,13 @@ const Key kEnterUp{QEvent::KeyRelease, Qt::Key_Return};
 const Key kEscapeDown{QEvent::KeyPress, Qt::Key_Escape};
 const Key kEscapeUp{QEvent::KeyRelease, Qt::Key_Escape};
 
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(Key)
 
 class TestTfrmParameters : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void onlyAnEnterPressedInTheWindowConfirms_data();
@@ -49,7 +49,7 @@ private slots:
     void aSavedPositionOffTheScreenIsPulledBack();
     void thePositionIsKeptUntilTheSettingsAreGone();
 
-private:
+  private:
     // Shows the prompt, types `text`, plays `keys`, and returns Ask's result;
     // a prompt still open after the keys is closed with Escape (false).
     bool ask(const QString &text, const QList<Key> &keys, const QString &prompt = QString());
@@ -69,12 +69,14 @@ void TestTfrmParameters::init()
 {
     notifier = {};
     model = DynamicInputModel();
-    context = std::make_unique<VornadelContext>(VornadelContext::Services{store, screen, clock, debug, notifier},
-                                                QStringLiteral("/opt/vornadel/vornadel"), QStringLiteral("M/d/yyyy"));
+    context = std::make_unique<VornadelContext>(
+        VornadelContext::Services{store, screen, clock, debug, notifier},
+        QStringLiteral("/opt/vornadel/vornadel"), QStringLiteral("M/d/yyyy"));
     context->oSettings->Frm_ParametersLeft = 300;
     context->oSettings->Frm_ParametersTop = 200;
     context->oSettings->Frm_ParametersWidth = 280;
-    window = std::make_unique<Tfrm_Parameters>(Tfrm_Parameters::Services{*context, screen, debug, notifier}, nullptr);
+    window = std::make_unique<Tfrm_Parameters>(Tfrm_Parameters::Services{*context, screen, debug, notifier},
+                                               nullptr);
 }
 
 void TestTfrmParameters::cleanup()

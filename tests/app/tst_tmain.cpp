@@ -19,7 +19,7 @@ constexpr quintptr kOtherWindow = 777;
 
 // Another window of the desktop, to take the focus from the strip.
 class OtherWindow {
-public:
+  public:
     OtherWindow()
     {
         m_widget.resize(200, 100);
@@ -31,7 +31,7 @@ public:
         QTRY_VERIFY(m_widget.isActiveWindow());
     }
 
-private:
+  private:
     QWidget m_widget;
 };
 
@@ -46,14 +46,15 @@ void sendMouse(QWidget &widget, QEvent::Type type, QPoint local, Qt::MouseButton
 QStringList historyOnDisk(const AppFixture &app)
 {
     QString error;
-    return HistoryFile::read(app.dataFolder.filePath(VornadelContext::kHistoryFileName), &error).value_or(QStringList{});
+    return HistoryFile::read(app.dataFolder.filePath(VornadelContext::kHistoryFileName), &error)
+        .value_or(QStringList{});
 }
 
-}  // namespace
+} // namespace
 
 class TestTMain : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void startUpFillsTheStripAndRunsTheStartupWordFirst();
     void theHotkeyBringsUpAFocusedBoxThatRunsTheLine();
     void theHotkeyWhileServingWidensTheBoxAndKeepsThePreviousWindow();
@@ -79,11 +80,12 @@ private slots:
 void TestTMain::startUpFillsTheStripAndRunsTheStartupWordFirst()
 {
     AppFixture app;
-    app.writeLibrary(AppFixture::entry("_STARTUP", AppFixture::kStartupTarget)
-                     + AppFixture::entry("hello", "hello-target"));
+    app.writeLibrary(AppFixture::entry("_STARTUP", AppFixture::kStartupTarget) +
+                     AppFixture::entry("hello", "hello-target"));
     TMain &main = app.create(false);
 
-    QCOMPARE(app.hotkeys.registered, (QMap<int, FakeGlobalHotkeys::Combination>{{1, {8, 'Q'}}, {2, {8, 'J'}}}));
+    QCOMPARE(app.hotkeys.registered,
+             (QMap<int, FakeGlobalHotkeys::Combination>{{1, {8, 'Q'}}, {2, {8, 'J'}}}));
     QVERIFY(main.Timer_General.isActive());
     QVERIFY(!main.lbl_time->text().isEmpty());
     QCOMPARE(main.height(), app.screen.textHeightPixels + 4);
@@ -204,10 +206,11 @@ void TestTMain::hidingWithoutATrayTellsOnceHowToComeBack_data()
 {
     QTest::addColumn<QList<FakeGlobalHotkeys::Combination>>("taken");
     QTest::addColumn<QString>("message");
-    QTest::newRow("the bring-up hotkey") << QList<FakeGlobalHotkeys::Combination>{}
-                                         << AppStrings::kHiddenWithHotkey.arg("Win+Q");
+    QTest::newRow("the bring-up hotkey")
+        << QList<FakeGlobalHotkeys::Combination>{} << AppStrings::kHiddenWithHotkey.arg("Win+Q");
     QTest::newRow("the hotkey with Shift when Win+Q was taken")
-        << QList<FakeGlobalHotkeys::Combination>{{8, 'Q'}} << AppStrings::kHiddenWithHotkey.arg("Shift+Win+Q");
+        << QList<FakeGlobalHotkeys::Combination>{{8, 'Q'}}
+        << AppStrings::kHiddenWithHotkey.arg("Shift+Win+Q");
     QTest::newRow("no hotkey at all: start again")
         << QList<FakeGlobalHotkeys::Combination>{{8, 'Q'}, {12, 'Q'}} << AppStrings::kHiddenWithoutHotkey;
 }

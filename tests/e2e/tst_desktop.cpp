@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPixmap>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <csignal>
 #include <memory>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 namespace {
 
@@ -43,23 +43,25 @@ bool xdotool(const QStringList &arguments, QString *output = nullptr)
 // the data folder "Vornadel" in it), runtime folder, a probe program that
 // writes its working folder and arguments to out.txt, and the library.
 class Sandbox {
-public:
+  public:
     Sandbox()
     {
         QDir root(m_dir.path());
         for (const char *folder : {"home", "config/Vornadel", "runtime", "work"})
             root.mkpath(QLatin1String(folder));
-        QFile::setPermissions(root.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(root.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writeFile(probePath(), "#!/bin/sh\n"
                                "d=$(dirname \"$0\")\n"
                                "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$d/out.tmp\"\n"
                                "mv \"$d/out.tmp\" \"$d/out.txt\"\n");
         QFile::setPermissions(probePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString entries = QStringLiteral("[probe]\r\nFilename=\"%1\"\r\nPath=\"%2\"\r\nParams=\"fixed $I$\"\r\n"
-                                               "StartMode=1\r\n"
-                                               "[ask]\r\nFilename=\"%1\"\r\nPath=\"%2\"\r\nParams=\"$I$\"\r\n"
-                                               "Notes=\"Words to hand over\"\r\nStartMode=1\r\n")
-                                    .arg(probePath(), workFolder());
+        const QString entries =
+            QStringLiteral("[probe]\r\nFilename=\"%1\"\r\nPath=\"%2\"\r\nParams=\"fixed $I$\"\r\n"
+                           "StartMode=1\r\n"
+                           "[ask]\r\nFilename=\"%1\"\r\nPath=\"%2\"\r\nParams=\"$I$\"\r\n"
+                           "Notes=\"Words to hand over\"\r\nStartMode=1\r\n")
+                .arg(probePath(), workFolder());
         writeFile(dataFile("Vornadel.vdl"), QByteArray("\xEF\xBB\xBF") + entries.toUtf8());
     }
 
@@ -113,13 +115,13 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 
 // One run of the desktop program.
 class Vornadel {
-public:
+  public:
     explicit Vornadel(const Sandbox &sandbox) : m_sandbox(sandbox)
     {
         m_process.setProcessEnvironment(sandbox.environment());
@@ -146,8 +148,8 @@ public:
             QString found;
             if (xdotool({"search", "--onlyvisible", "--pid", QString::number(m_process.processId()), "--name",
                          "^Vornadel$"},
-                        &found)
-                && !found.isEmpty()) {
+                        &found) &&
+                !found.isEmpty()) {
                 m_window = found.split(QLatin1Char('\n')).first();
                 return true;
             }
@@ -185,7 +187,7 @@ public:
     qint64 pid() const { return m_process.processId(); }
     const QString &window() const { return m_window; }
 
-private:
+  private:
     const Sandbox &m_sandbox;
     QProcess m_process;
     QString m_window;
@@ -218,20 +220,23 @@ void screenshot(const QString &name, const QString &window = QString())
     whole.save(output.filePath(name + QStringLiteral(".png")));
     const QRect around = windowGeometry(window).adjusted(-12, -12, 12, 12).intersected(whole.rect());
     if (!window.isEmpty() && !around.isEmpty())
-        whole.copy(around).scaled(around.size() * 3).save(output.filePath(name + QStringLiteral("-closeup.png")));
+        whole.copy(around)
+            .scaled(around.size() * 3)
+            .save(output.filePath(name + QStringLiteral("-closeup.png")));
 }
 
 QStringList historyOf(const Sandbox &sandbox)
 {
     QString error;
-    return HistoryFile::read(sandbox.dataFile(QStringLiteral("Vornadel.chf")), &error).value_or(QStringList{"?"});
+    return HistoryFile::read(sandbox.dataFile(QStringLiteral("Vornadel.chf")), &error)
+        .value_or(QStringList{"?"});
 }
 
-}  // namespace
+} // namespace
 
 class TestDesktop : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void theHotkeyTypingAndEnterRunTheMagicWord();
     void aCapturedWinRBringsUpTheBoxToo();
