@@ -272,7 +272,9 @@ FormatSettings FormatSettings::fromLocale(const QLocale &locale)
     const QString shortTime = locale.timeFormat(QLocale::ShortFormat);
     const QString longTime = locale.timeFormat(QLocale::LongFormat);
     settings.DateSeparator = separatorOf(shortDate);
-    if (settings.DateSeparator.isNull())
+    // Formats like the C locale's "d MMM yyyy" have only blanks; a blank
+    // separator would make the default "m/d" read as "13 12".
+    if (settings.DateSeparator.isNull() || settings.DateSeparator.isSpace())
         settings.DateSeparator = u'/';
     settings.TimeSeparator = separatorOf(shortTime);
     if (settings.TimeSeparator.isNull())

@@ -77,6 +77,9 @@ void TestFormatSettings::localeNamesAndNumbers()
     QCOMPARE(de.LongMonthNames[2], QStringLiteral("M\u00e4rz"));
     QCOMPARE(de.DecimalSeparator, QChar(u','));
     QCOMPARE(de.ThousandSeparator, QChar(u'.'));
+
+    // The C locale writes its short date with blanks only ("d MMM yyyy").
+    QCOMPARE(FormatSettings::fromLocale(QLocale::c()).DateSeparator, QChar(u'/'));
 }
 
 void TestFormatSettings::localeSettingsFormatAsTheLocaleWrites_data()
