@@ -1,5 +1,6 @@
 #include "text/TextCodec.h"
 
+#include <QStringDecoder>
 #include <array>
 
 namespace TextCodec {
@@ -40,6 +41,17 @@ bool hasUnpairedSurrogate(const QString &text)
     return false;
 }
 
+void replaceUnpairedSurrogates(QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (ch.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+}
+
 Decoded invalid(Decoded result, const char *name)
 {
     result.ok = false;
@@ -50,7 +62,10 @@ Decoded invalid(Decoded result, const char *name)
 Decoded decodeUtf8(QByteArrayView bytes)
 {
     Decoded result;
-    result.text = QString::fromUtf8(bytes);
+    // The mark, if any, was taken off by the caller; a second one is a
+    // character of the text (QString::fromUtf8 would drop it).
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    result.text = decoder.decode(bytes);
     if (result.text.toUtf8() != bytes)
         return invalid(result, "UTF-8");
     return result;
@@ -67,8 +82,13 @@ Decoded decodeUtf16(QByteArrayView bytes, bool bigEndian)
         const auto second = static_cast<unsigned char>(bytes[i + 1]);
         *out++ = bigEndian ? QChar(first << 8 | second) : QChar(second << 8 | first);
     }
+    const bool unpaired = hasUnpairedSurrogate(text);
+    // A lone surrogate is no character: replace it, as the UTF-8 decoder
+    // does with bad bytes, so the text survives being written back.
+    if (unpaired)
+        replaceUnpairedSurrogates(text);
     result.text = text;
-    if (bytes.size() % 2 != 0 || hasUnpairedSurrogate(text))
+    if (bytes.size() % 2 != 0 || unpaired)
         return invalid(result, "UTF-16");
     return result;
 }

@@ -24,6 +24,8 @@ void TestTextCodec::decodesByMark_data()
     const int utf8ElseAnsi = int(NoMarkRule::Utf8ElseAnsi);
     QTest::newRow("UTF-8 mark is skipped") << QByteArray("\xEF\xBB\xBF" "a\xC3\xA9") << utf8ElseAnsi
                                            << QStringLiteral("a\u00E9") << int(Encoding::Utf8);
+    QTest::newRow("only the first mark is taken off")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << utf8ElseAnsi << QStringLiteral("\uFEFFx") << int(Encoding::Utf8);
     QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE" "a\0" "\xE9\0", 6) << utf8ElseAnsi
                                     << QStringLiteral("a\u00E9") << int(Encoding::Utf16LE);
     QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF" "\0a" "\0\xE9", 6) << utf8ElseAnsi
@@ -56,9 +58,12 @@ void TestTextCodec::ansiRoundTripKeepsCodePageAndReplacesTheRest()
 
 void TestTextCodec::invalidUtf16IsReportedNotThrown()
 {
-    const auto decoded = TextCodec::decode(QByteArray("\xFF\xFE\x00\xD8", 4), NoMarkRule::Utf8);
+    const auto decoded = TextCodec::decode(QByteArray("\xFF\xFE\x00\xD8" "a\0", 6), NoMarkRule::Utf8);
     QVERIFY(!decoded.ok);
     QVERIFY(!decoded.errorMessage.isEmpty());
+    // The lone surrogate becomes a replacement character, so what is read can
+    // be written back and read again unchanged.
+    QCOMPARE(decoded.text, QStringLiteral("\uFFFDa"));
 }
 
 QTEST_GUILESS_MAIN(TestTextCodec)
