@@ -12,21 +12,12 @@
 #include "platform/linux/LinuxSystemInfo.h"
 #include "settings/TVornadelSettings.h"
 
+#include "platform/SystemClock.h"
 #include <QElapsedTimer>
 #include <QLocale>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class SystemClock : public IClock {
-public:
-    SystemClock() { sinceStart_.start(); }
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    std::uint32_t tickCount() const override { return std::uint32_t(sinceStart_.elapsed()); }
-
-private:
-    QElapsedTimer sinceStart_;
-};
 
 class NoStore : public IPerUserStore {
 public:

@@ -14,7 +14,7 @@
 #include "support/FakeUserNotifier.h"
 
 #include "app/StripStacking.h"
-#include "app/SystemClock.h"
+#include "platform/SystemClock.h"
 #include "app/TMain.h"
 #include "platform/SystemFacts.h"
 #include "platform/linux/LinuxForegroundActivator.h"

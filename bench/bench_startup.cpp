@@ -16,7 +16,7 @@
 #include "support/FakeSystemEvents.h"
 #include "support/FakeUserNotifier.h"
 
-#include "app/SystemClock.h"
+#include "platform/SystemClock.h"
 #include "app/TMain.h"
 #include "library/TMagicWordList.h"
 #include "platform/linux/LinuxScreenInfo.h"

@@ -3,7 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/DesktopUserNotifier.h"
 #include "app/InstanceCommand.h"
-#include "app/SystemClock.h"
+#include "platform/SystemClock.h"
 #include "app/TMain.h"
 #include "engine/QtEngineScheduler.h"
 #include "platform/linux/CanberraSoundPlayer.h"

@@ -2,6 +2,7 @@
 // expansion at a chosen instant, for scripts and for checking a pattern.
 
 #include "cli/CliCommand.h"
+#include "cli/FixedScreenInfo.h"
 #include "cli/CliFormatSettings.h"
 #include "engine/DisplayString.h"
 #include "platform/IClock.h"
@@ -109,16 +110,6 @@ public:
     bool ensureKey(const QString &) override { return false; }
 };
 
-// Window positions are normalised against a screen; the preview shows none.
-class NominalScreenInfo : public IScreenInfo {
-public:
-    ScreenRect virtualDesktop() const override { return {0, 0, 1920, 1080}; }
-    ScreenRect primaryWorkArea() const override { return {0, 0, 1920, 1040}; }
-    ScreenRect primaryScreen() const override { return {0, 0, 1920, 1080}; }
-    int textHeight(const FontSpec &, const QString &) const override { return 16; }
-    bool mouseButtonsSwapped() const override { return false; }
-};
-
 int runFormat(const QStringList &args, CliIo &io)
 {
     FormatOptions options;
@@ -158,7 +149,7 @@ int runDisplay(const QStringList &args, CliIo &io)
 
     FixedInstantClock clock(*at);
     EmptyPerUserStore store;
-    NominalScreenInfo screen;
+    FixedScreenInfo screen;
     LinuxDebugOutput debug;
     TVornadelSettings settings(store, screen, clock, debug, QString());
     if (options.dataDir) {

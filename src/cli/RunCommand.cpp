@@ -6,6 +6,8 @@
 // temporary copy).
 
 #include "cli/CliCommand.h"
+#include "cli/FixedScreenInfo.h"
+#include "platform/SystemClock.h"
 #include "cli/CliFormatSettings.h"
 #include "engine/CommandEngine.h"
 #include "engine/DynamicInputModel.h"
@@ -199,25 +201,6 @@ public:
 
 private:
     XdgPerUserStore m_store;
-};
-
-class NominalScreenInfo : public IScreenInfo {
-public:
-    ScreenRect virtualDesktop() const override { return {0, 0, 1920, 1080}; }
-    ScreenRect primaryWorkArea() const override { return {0, 0, 1920, 1040}; }
-    ScreenRect primaryScreen() const override { return {0, 0, 1920, 1080}; }
-    int textHeight(const FontSpec &, const QString &) const override { return 16; }
-    bool mouseButtonsSwapped() const override { return false; }
-};
-
-class SystemClock : public IClock {
-public:
-    SystemClock() { m_timer.start(); }
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    std::uint32_t tickCount() const override { return std::uint32_t(m_timer.elapsed()); }
-
-private:
-    QElapsedTimer m_timer;
 };
 
 class RecordingDebugOutput : public IDebugOutput {
@@ -552,7 +535,7 @@ int runCommand(const QStringList &args, CliIo &io)
 
     ActionWriter writer(io.out);
     ReadOnlyStore store;
-    NominalScreenInfo screen;
+    FixedScreenInfo screen;
     SystemClock clock;
     RecordingDebugOutput debug(writer);
     RecordingNotifier notifier(writer, io.err);

@@ -2,6 +2,8 @@
 // program reads them, and a save that brings the file into the program's form.
 
 #include "cli/CliCommand.h"
+#include "cli/FixedScreenInfo.h"
+#include "platform/SystemClock.h"
 #include "platform/IClock.h"
 #include "platform/IDebugOutput.h"
 #include "platform/IScreenInfo.h"
@@ -17,34 +19,6 @@
 #include <optional>
 
 namespace {
-
-// Screen facts given on the command line instead of read from a display.
-class FixedScreenInfo : public IScreenInfo {
-public:
-    ScreenRect virtualDesktop() const override { return desktop; }
-    ScreenRect primaryWorkArea() const override { return workArea; }
-    ScreenRect primaryScreen() const override { return screen; }
-    int textHeight(const FontSpec &, const QString &) const override { return textHeightPixels; }
-    bool mouseButtonsSwapped() const override { return false; }
-
-    ScreenRect desktop{0, 0, 1920, 1080};
-    ScreenRect workArea{0, 0, 1920, 1040};
-    ScreenRect screen{0, 0, 1920, 1080};
-    int textHeightPixels = 16;
-};
-
-class SystemClock : public IClock {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    std::uint32_t tickCount() const override { return std::uint32_t(m_timer.elapsed()); }
-
-private:
-    QElapsedTimer m_timer = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-};
 
 // Keeps the trace lines so that a failed save can say why.
 class CollectingDebugOutput : public IDebugOutput {

@@ -1,4 +1,4 @@
-#include "app/SystemClock.h"
+#include "platform/SystemClock.h"
 
 #include <QDeadlineTimer>
 
