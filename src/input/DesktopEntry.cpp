@@ -41,8 +41,8 @@ bool isTrue(const QString &value)
     return value == QLatin1String("true") || value == QLatin1String("1");
 }
 
-// The locale suffixes to try for a translated key, best first, as the Desktop
-// Entry Specification orders them: lang_COUNTRY@MODIFIER, lang_COUNTRY,
+// The locale suffixes to try for a translated key, best first, as the freedesktop.org
+// desktop-entry rules order them: lang_COUNTRY@MODIFIER, lang_COUNTRY,
 // lang@MODIFIER, lang.
 QStringList localeCandidates(const QString &localeName)
 {

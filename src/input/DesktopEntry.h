@@ -5,8 +5,8 @@
 
 // The few keys of a desktop entry file (an application's ".desktop" file)
 // that the application search needs, read from its [Desktop Entry] group:
-// Type, Name (localised by Name[xx] for the messages locale, as the Desktop
-// Entry Specification matches it), Exec, URL, NoDisplay and Hidden. Values
+// Type, Name (localised by Name[xx] for the messages locale, as the freedesktop.org
+// desktop-entry rules match it), Exec, URL, NoDisplay and Hidden. Values
 // lose the key-file escapes (\s \n \t \r \\). Lines that are not key=value
 // pairs are ignored; of repeated keys the last counts. Files are outside
 // input: anything in them gives some entry or an unreadable one, never more.

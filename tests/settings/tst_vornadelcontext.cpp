@@ -11,20 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestFiles.h"
+
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 const QByteArray kTwoWordLibrary = "\xEF\xBB\xBF[edit]\r\nFilename=\"gedit\"\r\nGUID={00000000-0000-0000-0000-"
                                    "000000000001}\r\nStartMode=1\r\n[term]\r\nFilename=\"xterm\"\r\nGUID={00000000-"
